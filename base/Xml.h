@@ -1,0 +1,43 @@
+#pragma once
+// XML attribute escaping shared by glossary files, command arguments and API requests, and the
+// line reader that reads one element from one line.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tes {
+
+// LF -> "&#xA;", CR -> "&#xD;", '"' -> "&quot;", '&' -> "&amp;" (unless it starts a valid numeric
+// reference, which is copied as is), '<' -> "&lt;", '>' -> "&gt;"; other bytes unchanged.
+std::string xmlEscape(std::string_view text);
+// Turns "&#xA;", "&#xD;", "&amp;", "&gt;", "&lt;" and "&quot;" back; other references stay.
+std::string xmlUnescape(std::string_view text);
+
+struct XmlAttribute {
+    std::string name;
+    std::string value;  // unescaped
+};
+
+// Reads one element from one line: optional white space, "<", an optional "/", a name, then ">" or
+// "/>" or attributes name="value" followed by ">" or "/>". One reader is reused line after line so
+// that its buffers are kept; it serves one thread.
+class XmlLineReader {
+public:
+    // False when the line is not such an element; the previous result is then cleared.
+    bool read(std::string_view line);
+
+    const std::string& name() const { return name_; }
+    bool isClosing() const { return closing_; }         // "</name>"
+    bool isSelfClosing() const { return selfClosing_; }  // "<name ... />"
+    const std::vector<XmlAttribute>& attributes() const { return attributes_; }
+    // The first attribute of that name (names compare exactly), or nullptr.
+    const std::string* attribute(std::string_view name) const;
+
+private:
+    std::string name_;
+    bool closing_ = false;
+    bool selfClosing_ = false;
+    std::vector<XmlAttribute> attributes_;
+};
+
+}  // namespace tes

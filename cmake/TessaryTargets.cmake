@@ -1,0 +1,58 @@
+# Common compile settings and the helpers every subsystem uses to declare its targets.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+add_library(tes_options INTERFACE)
+target_compile_options(tes_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+if(TES_WERROR)
+  target_compile_options(tes_options INTERFACE -Werror)
+endif()
+if(TES_SANITIZE)
+  target_compile_options(tes_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(tes_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# tes_library(NAME [STATIC|SHARED] SOURCES ... [LIBS ...])
+# A library of one layer; its folder's parent is on the include path, so headers are included
+# as "base/Text.h", "platform/sim/SimDesktop.h" and so on.
+function(tes_library name)
+  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE tes_options)
+endfunction()
+
+# tes_executable(NAME SOURCES ... [LIBS ...])
+function(tes_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tes_options)
+endfunction()
+
+# tes_test(NAME SOURCES ... [LIBS ...] [ENV VAR=VALUE ...])
+# One GoogleTest executable per library keeps the link count low; ctest runs it as one test.
+function(tes_test name)
+  if(NOT TES_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main tes_options)
+  target_compile_definitions(${name} PRIVATE TES_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  if(ARG_ENV)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  endif()
+endfunction()
