@@ -12,6 +12,8 @@ namespace tes {
 std::string xmlEscape(std::string_view text);
 // Turns "&#xA;", "&#xD;", "&amp;", "&gt;", "&lt;" and "&quot;" back; other references stay.
 std::string xmlUnescape(std::string_view text);
+// The same into a buffer that is reused (its old content is replaced).
+void xmlUnescapeInto(std::string_view text, std::string& out);
 
 struct XmlAttribute {
     std::string name;
@@ -32,12 +34,19 @@ public:
     const std::vector<XmlAttribute>& attributes() const { return attributes_; }
     // The first attribute of that name (names compare exactly), or nullptr.
     const std::string* attribute(std::string_view name) const;
+    // The last attribute of that name, or nullptr (for readers where a repeated attribute overrides).
+    const std::string* lastAttribute(std::string_view name) const;
 
 private:
     std::string name_;
     bool closing_ = false;
     bool selfClosing_ = false;
     std::vector<XmlAttribute> attributes_;
+    // Attributes of earlier lines kept for their buffers, so that steady reading does not allocate.
+    std::vector<XmlAttribute> spare_;
+
+    void clear();
+    XmlAttribute& newAttribute();
 };
 
 }  // namespace tes
