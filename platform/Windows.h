@@ -1,0 +1,94 @@
+#pragma once
+// The desktop's windows: which one is in front and has the keyboard, who owns them, where they are,
+// notifications of changes, and messages sent to them (the "posting" way of producing text).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+namespace tes::platform {
+
+// Window messages the program sends to other windows.
+namespace wm {
+inline constexpr std::uint32_t KeyDown = 0x100;
+inline constexpr std::uint32_t KeyUp = 0x101;
+inline constexpr std::uint32_t Char = 0x102;
+inline constexpr std::uint32_t Command = 0x111;
+inline constexpr std::uint32_t Timer = 0x113;
+inline constexpr std::uint32_t Cut = 0x300;
+inline constexpr std::uint32_t Copy = 0x301;
+inline constexpr std::uint32_t Paste = 0x302;
+}  // namespace wm
+
+enum class ShowState { Normal, Minimized, Maximized };
+
+struct Monitor {
+    Rect bounds;
+    Rect workArea;  // bounds less task bars and docks
+    bool primary = false;
+};
+
+enum class WindowEvent {
+    Foreground,      // a window became the foreground window
+    MinimizeEnd,     // a window was restored from minimised
+    Focus,           // the keyboard focus moved to a window
+    Destroy,         // a window was destroyed
+    MoveSizeStart,   // the user started moving or sizing a window
+    MoveSizeEnd,
+    LocationChange,  // a window moved or changed size
+};
+
+using WindowEventCallback = std::function<void(WindowEvent event, WindowId window)>;
+using SubscriptionId = std::uint32_t;  // 0: none
+
+class Windows {
+public:
+    virtual ~Windows() = default;
+
+    // This program.
+    virtual ProcessId currentProcess() const = 0;
+    virtual ThreadId currentThread() const = 0;  // the main (user-interface) thread
+
+    virtual WindowId foregroundWindow() const = 0;
+    // The focus window of a thread (GUI-thread information); kNoWindow when it has none.
+    virtual WindowId focusWindowOfThread(ThreadId thread) const = 0;
+    virtual bool setForegroundWindow(WindowId window) = 0;
+
+    virtual bool exists(WindowId window) const = 0;
+    virtual bool isVisible(WindowId window) const = 0;
+    virtual bool isEnabled(WindowId window) const = 0;
+    virtual bool hasCaption(WindowId window) const = 0;
+    virtual bool isNoActivate(WindowId window) const = 0;  // never takes the foreground when clicked
+    virtual WindowId rootWindow(WindowId window) const = 0;  // top-level ancestor (itself if top-level)
+    virtual std::string className(WindowId window) const = 0;  // UTF-8; empty when unknown
+    virtual ThreadId threadOf(WindowId window) const = 0;
+    virtual ProcessId processOf(WindowId window) const = 0;
+    // Full path of the process's executable (UTF-8 file name); empty when unknown.
+    virtual std::string executablePath(ProcessId process) const = 0;
+
+    virtual std::optional<Rect> windowRect(WindowId window) const = 0;
+    // The part of windowRect that is drawn (without invisible resize borders or shadows).
+    virtual std::optional<Rect> visibleRect(WindowId window) const = 0;
+    virtual ShowState showState(WindowId window) const = 0;
+    virtual bool setShowState(WindowId window, ShowState state) = 0;
+    virtual bool moveWindow(WindowId window, const Rect& rect) = 0;
+    virtual std::vector<Monitor> monitors() const = 0;
+
+    // Notifications are delivered on the main thread; callbacks should only post messages.
+    virtual SubscriptionId subscribe(WindowEventCallback callback) = 0;
+    virtual void unsubscribe(SubscriptionId id) = 0;
+
+    // Messages to another program's window. post returns false when the window is gone; send
+    // returns the window's answer, or nothing when it is gone or did not answer within the timeout.
+    virtual bool postMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam,
+                             std::intptr_t lParam) = 0;
+    virtual std::optional<std::intptr_t> sendMessage(WindowId window, std::uint32_t message,
+                                                     std::uintptr_t wParam, std::intptr_t lParam,
+                                                     std::chrono::milliseconds timeout) = 0;
+};
+
+}  // namespace tes::platform
