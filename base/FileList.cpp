@@ -31,11 +31,11 @@ bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 
 // The path as the file system spells it: UTF-8, "/" separators, no drive letter, absolute.
 std::string absoluteSpelling(std::string_view path) {
+    // A drive letter ("C:\\dir" or "C:dir") names no folder here; the rest is kept.
+    if (path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':') path.remove_prefix(2);
     std::string p = toUtf8(path);
     for (char& c : p)
         if (c == '\\') c = '/';
-    // A drive letter ("C:/dir" or "C:dir") names no folder here; the rest is kept.
-    if (p.size() >= 2 && isAsciiLetter(p[0]) && p[1] == ':') p.erase(0, 2);
     if (!p.empty() && p.front() == '/') return p;
     std::error_code ec;
     fs::path base = fs::current_path(ec);
@@ -49,7 +49,7 @@ std::string resolve(const std::string& absolute) {
     if (ec) canonical = fs::path(absolute).lexically_normal();
     std::string result = canonical.string();
     while (result.size() > 1 && result.back() == '/') result.pop_back();
-    if (result.empty()) result = "/";
+    if (result.empty()) return std::string(1, '/');
     return fromUtf8(result);
 }
 
