@@ -1,0 +1,48 @@
+#pragma once
+// The simulated clipboard: formats in memory, a sequence number, and ways for a test to make opening
+// it fail, as when another program holds it.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/Clipboard.h"
+
+namespace tes::platform::sim {
+
+class SimClipboard final : public Clipboard {
+public:
+    // Program side.
+    bool open() override;
+    void close() override;
+    bool empty() override;
+    bool setData(ClipFormat format, std::string_view bytes) override;
+    std::optional<std::string> data(ClipFormat format) const override;
+    bool hasFormat(ClipFormat format) const override;
+    std::uint32_t sequenceNumber() const override { return sequence_; }
+
+    // Test side.
+    void failNextOpens(int count) { failuresLeft_ = count; }
+    void setHeldByOtherProgram(bool held) { heldByOther_ = held; }
+    bool isOpen() const { return open_; }
+    int openAttempts() const { return openAttempts_; }
+
+    // What another program (a simulated client) does: replaces the whole content at once, without
+    // going through open and close.
+    void replaceContent(std::map<ClipFormat, std::string> formats);
+    // Sets Unicode text and its Windows-1252 form from UTF-8, as a client copying text would.
+    void putText(std::string_view utf8);
+    // The text a client pasting would get, as UTF-8 (Unicode text, else the 1252 text).
+    std::string textUtf8() const;
+    const std::map<ClipFormat, std::string>& content() const { return formats_; }
+
+private:
+    std::map<ClipFormat, std::string> formats_;
+    std::uint32_t sequence_ = 1;
+    bool open_ = false;
+    bool heldByOther_ = false;
+    int failuresLeft_ = 0;
+    int openAttempts_ = 0;
+};
+
+}  // namespace tes::platform::sim
