@@ -37,21 +37,23 @@ keyArgsT keyArgsT::parse(std::string_view content) {
     std::size_t i = skipSpace(content, 0);
     while (i < content.size()) {
         if (!isNameStart(content[i])) break;
-        const std::size_t nameStart = i;
-        while (i < content.size() && isNameChar(content[i])) ++i;
-        const std::string_view name = content.substr(nameStart, i - nameStart);
+        std::size_t nameEnd = i;
+        while (nameEnd < content.size() && isNameChar(content[nameEnd])) ++nameEnd;
+        const std::string_view name = content.substr(i, nameEnd - i);
         // The pretty-printed form aligns "=" with blanks around it.
-        std::size_t j = skipSpace(content, i);
+        std::size_t j = skipSpace(content, nameEnd);
         if (j >= content.size() || content[j] != '=') break;
         j = skipSpace(content, j + 1);
         if (j >= content.size() || content[j] != '"') break;
         const std::size_t close = content.find('"', j + 1);
         if (close == std::string_view::npos) break;
         out.args_.push_back({std::string(name), xmlUnescape(content.substr(j + 1, close - j - 1))});
-        i = close + 1;
         // Attributes are separated by white space; the last may end the content.
-        if (i < content.size() && !isArgSpace(content[i])) break;
-        i = skipSpace(content, i);
+        if (close + 1 < content.size() && !isArgSpace(content[close + 1])) {
+            i = close + 1;
+            break;
+        }
+        i = skipSpace(content, close + 1);
     }
     out.complete_ = i >= content.size();
     return out;
