@@ -355,6 +355,25 @@ void glossaryT::swapContent(glossaryT& other) noexcept {
     if (other.pairs.clauses() != nullptr) other.pairs.attachClauses(&other.clauses);
 }
 
+void glossaryT::rename(std::string_view newFileName) {
+    const std::string newName = newFileName.empty() ? std::string() : normalizePath(newFileName);
+    const int own = ownIndex();
+    includeListT newHierarchy;
+    for (int i = 0; i < hierarchy.count(); ++i) {
+        const includeInfoT& info = hierarchy.item(i);
+        newHierarchy.add(i == own ? newName : hierarchy.path(i), info.level, info.isShield, info.isPrime, info.color);
+    }
+    includeListT newIncludes;
+    for (int i = 0; i < includes.count(); ++i) {
+        const includeInfoT& info = includes.item(i);
+        const bool shell = info.level == 0 && includes.path(i) == fileName;
+        newIncludes.add(shell ? newName : includes.path(i), info.level, info.isShield, info.isPrime, info.color);
+    }
+    hierarchy = std::move(newHierarchy);
+    includes = std::move(newIncludes);
+    fileName = newName;
+}
+
 bool glossaryT::isReadOnly() const {
     if (fileName.empty()) return true;
     const std::string path = toUtf8(fileName);

@@ -168,6 +168,10 @@ public:
     // and takes its content only when it succeeds).
     void swapContent(glossaryT& other) noexcept;
 
+    // Gives the glossary another file name: the shell items of the include lists follow it (saving
+    // under another name).
+    void rename(std::string_view newFileName);
+
     // The file has no write permission for its owner or for us, or cannot be examined.
     bool isReadOnly() const;
     // File name without folder and extension, first character in upper case (ASCII).
