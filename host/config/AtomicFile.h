@@ -1,0 +1,26 @@
+#pragma once
+// Whole-file reading and atomic replacement. Paths are program text (Windows-1252 with references);
+// they are converted to UTF-8 here, at the file system boundary.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tes {
+
+// The whole file, or nullopt when it is missing or cannot be read (then *error, when given, says
+// why; it stays empty for a file that does not exist).
+std::optional<std::string> readWholeFile(std::string_view path, std::string* error = nullptr);
+
+// Writes the bytes to a temporary file in the target's folder, flushes it to disk and renames it over
+// the target, so that a reader sees either the old or the new content, never a mix, and a failure
+// leaves the old file whole. A target that is a symbolic link has its link target replaced. The
+// mode of an existing file is kept; a new file gets 0666 less the umask. On failure the temporary
+// file is removed, *error says why and false is returned; nothing is thrown.
+bool writeFileAtomically(std::string_view path, std::string_view bytes, std::string* error = nullptr);
+
+// Copies a file to a new name without ever replacing an existing file: the copy is made under a
+// temporary name and then moved into place only if the name is still free.
+enum class copyResultT { Copied, AlreadyExists, Failed };
+copyResultT copyFileNoReplace(std::string_view source, std::string_view target, std::string* error = nullptr);
+
+}  // namespace tes

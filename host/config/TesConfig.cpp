@@ -1,0 +1,238 @@
+#include "host/config/TesConfig.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "base/FileList.h"
+#include "base/Text.h"
+#include "host/config/AtomicFile.h"
+#include "host/config/ConfigMessages.h"
+#include "host/config/KeyStore.h"
+
+#ifndef TES_SOURCE_DATA_DIR
+#define TES_SOURCE_DATA_DIR ""
+#endif
+
+namespace tes {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct configStateT {
+    std::optional<configEnvironmentT> environment;
+    std::optional<tessaryConfigT> active;
+};
+
+configStateT& state() {
+    static configStateT s;
+    return s;
+}
+
+fs::path osPath(std::string_view programText) { return fs::path(toUtf8(programText)); }
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? fromUtf8(value) : std::string();
+}
+
+bool isAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+std::string parentFolder(std::string_view folder) {
+    return fromUtf8(osPath(normalizePath(folder)).parent_path().string());
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char a = text[i];
+        char b = prefix[i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+        if (a != b) return false;
+    }
+    return true;
+}
+
+bool folderExists(std::string_view path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(osPath(path), ec);
+}
+
+bool fileExists(std::string_view path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(osPath(path), ec);
+}
+
+}  // namespace
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+std::string documentsFolderFromUserDirs(std::string_view text, std::string_view homeFolder) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        constexpr std::string_view key = "XDG_DOCUMENTS_DIR=";
+        if (!line.starts_with(key)) continue;
+        line.remove_prefix(key.size());
+        if (line.size() < 2 || line.front() != '"' || line.back() != '"') continue;
+        line = line.substr(1, line.size() - 2);
+        // Only "$HOME/..." and absolute paths are valid in this file.
+        if (line.starts_with("$HOME")) {
+            const std::string_view rest = line.substr(5);
+            if (!rest.empty() && rest.front() != '/') continue;
+            return std::string(homeFolder) + std::string(rest);
+        }
+        if (line.starts_with("/")) return std::string(line);
+    }
+    return {};
+}
+
+configEnvironmentT detectEnvironment() {
+    configEnvironmentT env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    env.programFolder = ec ? fromUtf8(fs::current_path(ec).string()) : fromUtf8(exe.parent_path().string());
+
+    env.homeFolder = environmentValue("HOME");
+    if (!isAbsolute(env.homeFolder)) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) env.homeFolder = fromUtf8(pw->pw_dir);
+    }
+    env.configHome = environmentValue("XDG_CONFIG_HOME");
+    if (!isAbsolute(env.configHome)) env.configHome = joinPath(env.homeFolder, ".config");
+
+    env.documentsFolder = environmentValue("XDG_DOCUMENTS_DIR");
+    if (!isAbsolute(env.documentsFolder)) {
+        const std::optional<std::string> userDirs = readWholeFile(joinPath(env.configHome, "user-dirs.dirs"));
+        env.documentsFolder = userDirs ? documentsFolderFromUserDirs(fromUtf8(*userDirs), env.homeFolder) : "";
+        if (!isAbsolute(env.documentsFolder)) env.documentsFolder = joinPath(env.homeFolder, "Documents");
+    }
+
+    const std::string installedData = joinPath(parentFolder(env.programFolder), "share/tessary");
+    env.installed = folderExists(installedData);
+    env.dataFolder = env.installed ? installedData : std::string(TES_SOURCE_DATA_DIR);
+    return env;
+}
+
+void setConfigEnvironment(configEnvironmentT environment) { state().environment = std::move(environment); }
+
+const configEnvironmentT& configEnvironment() {
+    if (!state().environment) state().environment = detectEnvironment();
+    return *state().environment;
+}
+
+commandLineT parseCommandLine(const std::vector<std::string>& arguments) {
+    commandLineT result;
+    const auto valueOf = [&](std::string_view switchText, std::string& value) {
+        for (const std::string& argument : arguments) {
+            if (startsWithNoCase(argument, switchText)) {
+                value = argument.substr(switchText.size());
+                return;
+            }
+        }
+    };
+    valueOf("/user=", result.userFolder);
+    valueOf("/settings=", result.settingsFolder);
+    valueOf("/ini=", result.iniFile);
+    for (const std::string& argument : arguments)
+        if (argument.size() == 6 && startsWithNoCase(argument, "/admin")) result.admin = true;
+    return result;
+}
+
+std::string defaultUserFolder(const configEnvironmentT& environment) {
+    if (environment.installed) return normalizePath(joinPath(environment.documentsFolder, "TessaryWNP"));
+    return parentFolder(environment.programFolder);
+}
+
+tessaryConfigT computeConfig(const commandLineT& switches, const configEnvironmentT& environment) {
+    tessaryConfigT config;
+    if (!switches.userFolder.empty())
+        config.userFolder = normalizePath(switches.userFolder);
+    else if (!switches.settingsFolder.empty())
+        config.userFolder = normalizePath(joinPath(switches.settingsFolder, ".."));
+    else
+        config.userFolder = defaultUserFolder(environment);
+    config.glossaryFolder = joinPath(config.userFolder, "Glossary");
+    config.settingsFolder = joinPath(config.userFolder, "Settings");
+    config.configsFolder = joinPath(config.userFolder, "Configs");
+    config.tempFolder = joinPath(config.userFolder, "Temp");
+    config.technicalPreferencesFile = joinPath(config.userFolder, "TechPref.ini");
+    config.mainSettingsFile =
+        switches.iniFile.empty() ? joinPath(config.settingsFolder, "Tessary.ini") : normalizePath(switches.iniFile);
+    config.userPreferencesFile = joinPath(config.settingsFolder, "UserPref.ini");
+    return config;
+}
+
+int validateConfig(const tessaryConfigT& config) {
+    if (!folderExists(config.userFolder)) return UserFolderMissing;
+    if (!folderExists(config.glossaryFolder)) return GlossaryFolderMissing;
+    if (!folderExists(config.settingsFolder)) return SettingsFolderMissing;
+    if (!folderExists(config.configsFolder)) return ConfigsFolderMissing;
+    if (!folderExists(config.tempFolder)) return TempFolderMissing;
+    if (!fileExists(config.technicalPreferencesFile)) return TechnicalPreferencesMissing;
+    if (!fileExists(config.mainSettingsFile)) return MainSettingsFileMissing;
+    if (!fileExists(config.userPreferencesFile)) return UserPreferencesMissing;
+    return ConfigOk;
+}
+
+bool buildConfig(const commandLineT& switches, tessaryConfigT& config) {
+    config = computeConfig(switches, configEnvironment());
+    const int code = validateConfig(config);
+    if (code == ConfigOk) return true;
+    showConfigMessage(messageIconT::Error, "Invalid Configuration",
+                      "Error " + std::to_string(code) + " for config:\r\n\r\nuser folder: " + config.userFolder +
+                          "\r\nini file:    " + config.mainSettingsFile);
+    return false;
+}
+
+bool applyConfig(const commandLineT& switches) {
+    tessaryConfigT config;
+    if (!buildConfig(switches, config)) return false;
+    setActiveConfig(config);
+    writeKeyStoreValues(configEnvironment().configHome, config.userFolder, config.mainSettingsFile);
+    return true;
+}
+
+void setActiveConfig(const tessaryConfigT& config) { state().active = config; }
+
+bool hasActiveConfig() { return state().active.has_value(); }
+
+const tessaryConfigT& activeConfig() {
+    static const tessaryConfigT none;
+    return state().active ? *state().active : none;
+}
+
+void resetConfigForTests() {
+    state().active.reset();
+    state().environment.reset();
+}
+
+std::string userFolder() { return activeConfig().userFolder; }
+std::string glossaryFolder() { return activeConfig().glossaryFolder; }
+std::string settingsFolder() { return activeConfig().settingsFolder; }
+std::string configsFolder() { return activeConfig().configsFolder; }
+std::string tempFolder() { return activeConfig().tempFolder; }
+std::string technicalPreferencesFile() { return activeConfig().technicalPreferencesFile; }
+std::string mainSettingsFile() { return activeConfig().mainSettingsFile; }
+std::string userPreferencesFile() { return activeConfig().userPreferencesFile; }
+
+registeredConfigT readRegisteredConfig(const configEnvironmentT& environment) {
+    registeredConfigT registered;
+    registered.userFolder = readKeyStoreValue(environment.configHome, userFolderValueName()).value_or("");
+    registered.iniFile = readKeyStoreValue(environment.configHome, iniFileValueName()).value_or("");
+    return registered;
+}
+
+}  // namespace tes
