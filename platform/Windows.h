@@ -40,6 +40,7 @@ enum class WindowEvent {
     MoveSizeStart,   // the user started moving or sizing a window
     MoveSizeEnd,
     LocationChange,  // a window moved or changed size
+    MouseButtonUp,   // a mouse button was released over a window (the window under the pointer)
 };
 
 using WindowEventCallback = std::function<void(WindowEvent event, WindowId window)>;

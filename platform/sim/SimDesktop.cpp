@@ -512,6 +512,22 @@ void SimDesktop::userMoveWindow(WindowId id, const Rect& rect) {
     notify(WindowEvent::MoveSizeEnd, id);
 }
 
+void SimDesktop::click(WindowId id) {
+    WindowRec* w = window(id);
+    if (w == nullptr) return;
+    const WindowRec* top = window(rootOf(id));
+    if (!w->spec.noActivate && top != nullptr && !top->spec.noActivate) activate(id);
+    notify(WindowEvent::MouseButtonUp, id);
+}
+
+void SimDesktop::setVisible(WindowId id, bool visible) {
+    if (WindowRec* w = window(id)) w->spec.visible = visible;
+}
+
+void SimDesktop::setEnabled(WindowId id, bool enabled) {
+    if (WindowRec* w = window(id)) w->spec.enabled = enabled;
+}
+
 SimEditBox* SimDesktop::editBox(WindowId id) {
     WindowRec* w = window(id);
     return w == nullptr ? nullptr : w->edit.get();

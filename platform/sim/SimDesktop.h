@@ -98,6 +98,11 @@ public:
     void setFocus(WindowId window);
     // A move by the user: move-size start, location change, move-size end.
     void userMoveWindow(WindowId window, const Rect& rect);
+    // A mouse click: the window's top-level window comes to the foreground (unless it never takes
+    // it) and the button release over the window is announced.
+    void click(WindowId window);
+    void setVisible(WindowId window, bool visible);
+    void setEnabled(WindowId window, bool enabled);
     void setMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
     SimEditBox* editBox(WindowId window);
     const std::vector<KeyEvent>& keysReceived(WindowId window) const;

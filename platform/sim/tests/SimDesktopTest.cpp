@@ -562,6 +562,28 @@ TEST_F(WindowsTest, MovesMaximiseAndRestore) {
     EXPECT_TRUE(p_.windows.monitors()[0].primary);
 }
 
+TEST_F(WindowsTest, ClicksActivateUnlessTheWindowNeverTakesTheForeground) {
+    const SimClient a = desk_.createTextClient("/usr/bin/gedit", "GeditWindow");
+    WindowSpec keyboardSpec;
+    keyboardSpec.thread = desk_.createThread(desk_.createProcess("/usr/bin/onboard"));
+    keyboardSpec.className = "Onboard";
+    keyboardSpec.noActivate = true;
+    const WindowId onScreenKeyboard = desk_.createWindow(keyboardSpec);
+    desk_.click(a.edit);
+    EXPECT_EQ(events_, (std::vector<std::pair<WindowEvent, WindowId>>{{WindowEvent::Foreground, a.top},
+                                                                      {WindowEvent::Focus, a.edit},
+                                                                      {WindowEvent::MouseButtonUp, a.edit}}));
+    events_.clear();
+    desk_.click(onScreenKeyboard);
+    EXPECT_EQ(events_, (std::vector<std::pair<WindowEvent, WindowId>>{{WindowEvent::MouseButtonUp, onScreenKeyboard}}));
+    EXPECT_EQ(p_.windows.foregroundWindow(), a.top);
+    EXPECT_TRUE(p_.windows.isNoActivate(onScreenKeyboard));
+    desk_.setVisible(a.top, false);
+    desk_.setEnabled(a.top, false);
+    EXPECT_FALSE(p_.windows.isVisible(a.top));
+    EXPECT_FALSE(p_.windows.isEnabled(a.top));
+}
+
 TEST_F(WindowsTest, ActivatingAMinimisedWindowRestoresIt) {
     const SimClient c = desk_.createTextClient("/usr/bin/gedit", "GeditWindow");
     p_.windows.setShowState(c.top, ShowState::Minimized);
