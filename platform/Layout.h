@@ -49,6 +49,8 @@ public:
 
     // Translates a key with the given keyboard state (Shift, Control, Alt down bits and the Caps
     // Lock toggle bit are read). The pending dead key is kept per layout on the caller's side.
+    // Ctrl with Alt is AltGr; Ctrl alone gives control characters for letters; vk::Packet gives
+    // nothing (its character travels in the event's scan code).
     virtual KeyTranslation translate(LayoutId layout, std::uint32_t vk, std::uint32_t scanCode,
                                      const KeyboardState& state) = 0;
     // Forgets a pending dead key.
