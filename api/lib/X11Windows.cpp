@@ -116,10 +116,9 @@ public:
             c_, x_.getProperty(c_, 0, w, name, XCB_GET_PROPERTY_TYPE_ANY, 0, maxLongs), &error));
         std::free(error);
         if (!r || r->type == XCB_ATOM_NONE) return std::nullopt;
-        const int len = x_.getPropertyValueLength(r.get());
+        const int bytes = x_.getPropertyValueLength(r.get());  // in bytes, whatever the format
         const auto* data = static_cast<const char*>(x_.getPropertyValue(r.get()));
-        const int size = r->format == 32 ? len * 4 : r->format == 16 ? len * 2 : len;
-        return Property{r->type, r->format, std::string(data, data + std::max(size, 0))};
+        return Property{r->type, r->format, std::string(data, data + std::max(bytes, 0))};
     }
 
     std::vector<xcb_window_t> windowList(xcb_atom_t name) const {
