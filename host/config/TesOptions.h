@@ -29,6 +29,7 @@ struct adviceOptionsT {
     int nbSingleLines = 3;
     bool displaySinglesInPhraseTable = false;
     int minLettersForWordSuggestion = 2;
+    bool operator==(const adviceOptionsT&) const = default;
 };
 
 struct capitalizationOptionsT {
@@ -36,10 +37,12 @@ struct capitalizationOptionsT {
     bool capsAfterEnter = true;
     bool capsAfterTab = false;
     bool capsAfterColon = true;
+    bool operator==(const capitalizationOptionsT&) const = default;
 };
 
 struct colorPickerOptionsT {
     int colorWheel = 1;  // 0 "Light", 1 "Pastel", 2 "Dark"
+    bool operator==(const colorPickerOptionsT&) const = default;
 };
 
 // The glossary compiler's thresholds; one set for the clipboard, one for documents.
@@ -51,6 +54,7 @@ struct compilationSettingsT {
     int minPhrasesFrequency = 1;
     int minPhrasesLength = 2;
     int maxPhrasesLength = 4;
+    bool operator==(const compilationSettingsT&) const = default;
 };
 
 struct continuationOptionsT {
@@ -58,6 +62,7 @@ struct continuationOptionsT {
     int minWordsBeforeContinue = 2;
     int minContinueLength = 6;
     bool refineUponInitial = true;
+    bool operator==(const continuationOptionsT&) const = default;
 };
 
 // [Default Client Config]: what a client application without its own configuration gets.
@@ -72,6 +77,7 @@ struct clientConfigValuesT {
     int nbWordTableLines = 6;
     int nbPhraseTableLines = 6;
     int nbGlossaryTableLines = 6;
+    bool operator==(const clientConfigValuesT&) const = default;
 };
 
 struct expansionOptionsT {
@@ -82,6 +88,7 @@ struct expansionOptionsT {
     bool spaceExpands = false;
     bool enterExpands = false;
     bool tabExpands = false;
+    bool operator==(const expansionOptionsT&) const = default;
 };
 
 // Leading and trailing letters kept of each word of an n-word expansion, and the separator.
@@ -115,6 +122,7 @@ struct spacingOptionsT {
     int spacesAfterSemi = 1;
     int spacesAfterQuestion = 2;
     int spacesAfterExclam = 2;
+    bool operator==(const spacingOptionsT&) const = default;
 };
 
 // [Station]; the same keys make up a visual configuration file.
@@ -163,11 +171,13 @@ struct technicalOptionsT {
     bool showTransferEntryModally = false;
     bool allowUseInAddEntry = true;
     bool allowUseInEditEntry = true;
+    bool operator==(const technicalOptionsT&) const = default;
 };
 
 struct tipsOptionsT {
     bool tipsDuJour = false;
     int lastTip = 3;
+    bool operator==(const tipsOptionsT&) const = default;
 };
 
 struct usageOptionsT {
@@ -175,6 +185,7 @@ struct usageOptionsT {
     bool includePrime = true;
     bool correctTypos = true;
     bool tesOnTop = false;
+    bool operator==(const usageOptionsT&) const = default;
 };
 
 struct viewerOptionsT {
@@ -200,6 +211,7 @@ struct viewerOptionsT {
     colorT dateTimeKeyDataColor = rgbColor(0x00, 0x80, 0x00);
     colorT directiveKeyColor = rgbColor(0x80, 0x80, 0x80);
     colorT wrapKeyColor = rgbColor(0xB8, 0xCC, 0xE4);
+    bool operator==(const viewerOptionsT&) const = default;
 };
 
 struct calendarDateT {
@@ -213,10 +225,12 @@ struct productivityHistoryT {
     calendarDateT historyDate;  // today when missing or unreadable
     std::int64_t keysTyped = 0;
     std::int64_t characters = 0;
+    bool operator==(const productivityHistoryT&) const = default;
 };
 
 struct migrationOptionsT {
     bool migrated = false;
+    bool operator==(const migrationOptionsT&) const = default;
 };
 
 struct tessaryOptionsT {
@@ -239,6 +253,7 @@ struct tessaryOptionsT {
     viewerOptionsT viewer;
     productivityHistoryT productivity;
     migrationOptionsT migration;
+    bool operator==(const tessaryOptionsT&) const = default;
 };
 
 // --- key descriptions ----------------------------------------------------------------------------

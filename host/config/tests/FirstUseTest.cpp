@@ -1,1 +1,103 @@
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/config/ConfigMessages.h"
+#include "host/config/FirstUse.h"
+#include "host/config/tests/TempFolder.h"
+
+namespace tes {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::tempFolderT;
+using testing::writeBytes;
+
+class FirstUseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeBytes(tmp_ / "data/TechPref.ini", "tech");
+        writeBytes(tmp_ / "data/Settings/Tessary.ini", "shipped settings");
+        writeBytes(tmp_ / "data/Settings/UserPref.ini", "user prefs");
+        writeBytes(tmp_ / "data/Glossary/English.xglo", "starter");
+        writeBytes(tmp_ / "data/Configs/Default.wizini", "look");
+        env_.installed = true;
+        env_.documentsFolder = tmp_ / "Documents";
+        env_.dataFolder = tmp_ / "data";
+        env_.programFolder = tmp_ / "prefix/bin";
+        fs::create_directories(env_.documentsFolder);
+        setConfigMessageSink([this](messageIconT, const std::string& caption, const std::string& text) {
+            captions_.push_back(caption);
+            texts_.push_back(text);
+        });
+    }
+    void TearDown() override { setConfigMessageSink(nullptr); }
+
+    std::string user() const { return tmp_ / "Documents/TessaryWNP"; }
+
+    tempFolderT tmp_;
+    configEnvironmentT env_;
+    std::vector<std::string> captions_;
+    std::vector<std::string> texts_;
+};
+
+TEST_F(FirstUseTest, ANewUserFolderGetsEverythingAndAValidConfiguration) {
+    ASSERT_TRUE(prepareForFirstUse(env_));
+    EXPECT_TRUE(captions_.empty());
+    EXPECT_EQ(readBytes(user() + "/Settings/Tessary.ini"), "shipped settings");
+    EXPECT_EQ(readBytes(user() + "/Glossary/English.xglo"), "starter");
+    EXPECT_EQ(validateConfig(computeConfig({}, env_)), ConfigOk);
+}
+
+TEST_F(FirstUseTest, ExistingFilesAreNeverOverwritten) {
+    writeBytes(user() + "/Settings/Tessary.ini", "the user's own settings");
+    writeBytes(user() + "/Glossary/Mine.xglo", "mine");
+    copyReportT report;
+    ASSERT_TRUE(copyMissingFiles(env_.dataFolder, user(), report));
+    EXPECT_EQ(report.kept, 1);
+    EXPECT_EQ(report.copied, 4);
+    EXPECT_EQ(readBytes(user() + "/Settings/Tessary.ini"), "the user's own settings");
+    EXPECT_EQ(readBytes(user() + "/Glossary/Mine.xglo"), "mine");
+    EXPECT_EQ(readBytes(user() + "/Settings/UserPref.ini"), "user prefs");
+    EXPECT_TRUE(fs::is_directory(user() + "/Temp"));
+
+    // A second run copies nothing.
+    copyReportT again;
+    ASSERT_TRUE(copyMissingFiles(env_.dataFolder, user(), again));
+    EXPECT_EQ(again.copied, 0);
+    EXPECT_EQ(again.kept, 5);
+}
+
+TEST_F(FirstUseTest, AFailedCopyIntoAnExistingFolderIsReported) {
+    // A file where the shipped data has a folder: nothing below it can be copied.
+    writeBytes(user() + "/Glossary", "in the way");
+    EXPECT_FALSE(prepareForFirstUse(env_));
+    ASSERT_EQ(captions_.size(), 1u);
+    EXPECT_EQ(captions_[0], "Copy Missing Files Failed");
+    EXPECT_EQ(texts_[0].rfind("Failed to copy missing files\r\n\r\n        " + env_.dataFolder + "\r\nto:\r\n        " + user(), 0),
+              0u);
+    // What could be copied was.
+    EXPECT_EQ(readBytes(user() + "/Settings/UserPref.ini"), "user prefs");
+    EXPECT_EQ(readBytes(user() + "/Glossary"), "in the way");
+}
+
+TEST_F(FirstUseTest, AFailedFirstCopyIsReported) {
+    env_.dataFolder = tmp_ / "no data here";
+    EXPECT_FALSE(prepareForFirstUse(env_));
+    ASSERT_EQ(captions_.size(), 1u);
+    EXPECT_EQ(captions_[0], "Prepare for First Use Failed");
+    EXPECT_EQ(texts_[0].rfind("Failed to copy Tessary user folder\r\n\r\n        " + env_.dataFolder, 0), 0u);
+}
+
+TEST_F(FirstUseTest, RunFromTheBuildTreeFillsTheParentOfTheProgramFolder) {
+    env_.installed = false;
+    ASSERT_TRUE(prepareForFirstUse(env_));
+    EXPECT_EQ(readBytes(tmp_ / "prefix/Settings/Tessary.ini"), "shipped settings");
+    EXPECT_EQ(validateConfig(computeConfig({}, env_)), ConfigOk);
+}
+
+}  // namespace
+}  // namespace tes

@@ -1,1 +1,199 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/config/ConfigMessages.h"
+#include "host/config/KeyStore.h"
+#include "host/config/TesConfig.h"
+#include "host/config/tests/TempFolder.h"
+
+namespace tes {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::tempFolderT;
+using testing::writeBytes;
+
+TEST(CommandLineTest, Switches) {
+    const struct {
+        std::vector<std::string> arguments;
+        commandLineT expected;
+    } cases[] = {
+        {{}, {}},
+        {{"/user=/home/a/T"}, {"/home/a/T", "", "", false}},
+        {{"/USER=/x", "/user=/y"}, {"/x", "", "", false}},
+        {{"/Settings=/s", "/INI=/s/my.ini", "/ADMIN"}, {"", "/s", "/s/my.ini", true}},
+        {{"/administrator", "/admin=1", "admin"}, {}},
+        {{"/user="}, {}},
+    };
+    for (const auto& c : cases) {
+        const commandLineT got = parseCommandLine(c.arguments);
+        EXPECT_EQ(got.userFolder, c.expected.userFolder);
+        EXPECT_EQ(got.settingsFolder, c.expected.settingsFolder);
+        EXPECT_EQ(got.iniFile, c.expected.iniFile);
+        EXPECT_EQ(got.admin, c.expected.admin);
+    }
+}
+
+TEST(UserDirsTest, DocumentsFolder) {
+    EXPECT_EQ(documentsFolderFromUserDirs("# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+                                          "/home/a"),
+              "/home/a/Dokumente");
+    EXPECT_EQ(documentsFolderFromUserDirs("XDG_DOCUMENTS_DIR=\"/data/docs\"\r\n", "/home/a"), "/data/docs");
+    EXPECT_EQ(documentsFolderFromUserDirs("XDG_DOCUMENTS_DIR=\"$HOME\"", "/home/a"), "/home/a");
+    EXPECT_EQ(documentsFolderFromUserDirs("XDG_DOCUMENTS_DIR=\"relative\"", "/home/a"), "");
+    EXPECT_EQ(documentsFolderFromUserDirs("XDG_DOCUMENTS_DIR=\"$HOMEX/d\"", "/home/a"), "");
+    EXPECT_EQ(documentsFolderFromUserDirs("", "/home/a"), "");
+}
+
+class ConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env_.programFolder = tmp_ / "build/bin";
+        env_.homeFolder = tmp_ / "home";
+        env_.configHome = tmp_ / "home/.config";
+        env_.documentsFolder = tmp_ / "home/Documents";
+        env_.dataFolder = tmp_ / "data";
+        fs::create_directories(env_.programFolder);
+        fs::create_directories(env_.documentsFolder);
+        resetConfigForTests();
+        setConfigEnvironment(env_);
+        setConfigMessageSink([this](messageIconT, const std::string& caption, const std::string& text) {
+            captions_.push_back(caption);
+            texts_.push_back(text);
+        });
+    }
+    void TearDown() override {
+        setConfigMessageSink(nullptr);
+        resetConfigForTests();
+    }
+
+    // A complete user folder.
+    void makeUserFolder(const std::string& user) {
+        for (const char* sub : {"Glossary", "Settings", "Configs", "Temp"}) fs::create_directories(user + "/" + sub);
+        writeBytes(user + "/TechPref.ini", "");
+        writeBytes(user + "/Settings/Tessary.ini", "");
+        writeBytes(user + "/Settings/UserPref.ini", "");
+    }
+
+    tempFolderT tmp_;
+    configEnvironmentT env_;
+    std::vector<std::string> captions_;
+    std::vector<std::string> texts_;
+};
+
+TEST_F(ConfigTest, TheEightPaths) {
+    const tessaryConfigT c = computeConfig(commandLineT{tmp_ / "u", "", "", false}, env_);
+    const std::string u = tmp_ / "u";
+    EXPECT_EQ(c.userFolder, u);
+    EXPECT_EQ(c.glossaryFolder, u + "/Glossary");
+    EXPECT_EQ(c.settingsFolder, u + "/Settings");
+    EXPECT_EQ(c.configsFolder, u + "/Configs");
+    EXPECT_EQ(c.tempFolder, u + "/Temp");
+    EXPECT_EQ(c.technicalPreferencesFile, u + "/TechPref.ini");
+    EXPECT_EQ(c.mainSettingsFile, u + "/Settings/Tessary.ini");
+    EXPECT_EQ(c.userPreferencesFile, u + "/Settings/UserPref.ini");
+}
+
+TEST_F(ConfigTest, LocatingTheUserFolder) {
+    // "/user=" wins over "/settings="; "/settings=" names the settings folder, whose parent is used.
+    EXPECT_EQ(computeConfig({tmp_ / "u", tmp_ / "x/Settings", "", false}, env_).userFolder, tmp_ / "u");
+    EXPECT_EQ(computeConfig({"", tmp_ / "x/MySettings", "", false}, env_).userFolder, tmp_ / "x");
+    EXPECT_EQ(computeConfig({"", tmp_ / "x/MySettings/", "", false}, env_).userFolder, tmp_ / "x");
+    // Run from a build tree: the parent of the program folder.
+    EXPECT_EQ(computeConfig({}, env_).userFolder, tmp_ / "build");
+    // Installed: TessaryWNP in the documents folder.
+    configEnvironmentT installed = env_;
+    installed.installed = true;
+    EXPECT_EQ(computeConfig({}, installed).userFolder, tmp_ / "home/Documents/TessaryWNP");
+    // "/ini=" replaces only the main settings file.
+    const tessaryConfigT c = computeConfig({"", "", tmp_ / "a/../my.ini", false}, env_);
+    EXPECT_EQ(c.mainSettingsFile, tmp_ / "my.ini");
+    EXPECT_EQ(c.userPreferencesFile, tmp_ / "build/Settings/UserPref.ini");
+}
+
+TEST_F(ConfigTest, ValidationCodesComeInOrder) {
+    const std::string u = tmp_ / "u";
+    const tessaryConfigT c = computeConfig({u, "", "", false}, env_);
+    const struct {
+        int expected;
+        std::string create;  // what makes that check pass next
+        bool folder;
+    } steps[] = {
+        {UserFolderMissing, u, true},
+        {GlossaryFolderMissing, u + "/Glossary", true},
+        {SettingsFolderMissing, u + "/Settings", true},
+        {ConfigsFolderMissing, u + "/Configs", true},
+        {TempFolderMissing, u + "/Temp", true},
+        {TechnicalPreferencesMissing, u + "/TechPref.ini", false},
+        {MainSettingsFileMissing, u + "/Settings/Tessary.ini", false},
+        {UserPreferencesMissing, u + "/Settings/UserPref.ini", false},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(validateConfig(c), step.expected);
+        if (step.folder) fs::create_directory(step.create);
+        else writeBytes(step.create, "");
+    }
+    EXPECT_EQ(validateConfig(c), ConfigOk);
+    // A folder where a file belongs does not count as the file.
+    fs::remove(u + "/TechPref.ini");
+    fs::create_directory(u + "/TechPref.ini");
+    EXPECT_EQ(validateConfig(c), TechnicalPreferencesMissing);
+}
+
+TEST_F(ConfigTest, AnInvalidConfigurationIsShownAndNeverApplied) {
+    const std::string u = tmp_ / "u";
+    fs::create_directories(u);
+    EXPECT_FALSE(applyConfig({u, "", "", false}));
+    EXPECT_FALSE(hasActiveConfig());
+    ASSERT_EQ(captions_.size(), 1u);
+    EXPECT_EQ(captions_[0], "Invalid Configuration");
+    EXPECT_EQ(texts_[0], "Error 2020 for config:\r\n\r\nuser folder: " + u + "\r\nini file:    " + u + "/Settings/Tessary.ini");
+    EXPECT_FALSE(fs::exists(keyStoreFile(env_.configHome)));
+}
+
+TEST_F(ConfigTest, ApplyingPublishesTheConfigurationInTheKeyStore) {
+    const std::string u = tmp_ / "u";
+    makeUserFolder(u);
+    ASSERT_TRUE(applyConfig({u, "", "", false}));
+    EXPECT_TRUE(captions_.empty());
+    EXPECT_EQ(userFolder(), u);
+    EXPECT_EQ(mainSettingsFile(), u + "/Settings/Tessary.ini");
+    EXPECT_EQ(glossaryFolder(), u + "/Glossary");
+
+    const registeredConfigT registered = readRegisteredConfig(env_);
+    EXPECT_EQ(registered.userFolder, u);
+    EXPECT_EQ(registered.iniFile, u + "/Settings/Tessary.ini");
+    EXPECT_EQ(readBytes(keyStoreFile(env_.configHome)),
+              "[Software\\Halvorn Software\\Tessary]\r\n" + userFolderValueName() + "=" + u + "\r\n" + iniFileValueName() +
+                  "=" + u + "/Settings/Tessary.ini\r\n");
+    EXPECT_EQ(userFolderValueName(), "v" + productMajorVersion() + "_user_foldername");
+    struct stat st {};
+    ASSERT_EQ(::stat((env_.configHome + "/tessary").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // Applying another configuration replaces both values.
+    const std::string v = tmp_ / "v";
+    makeUserFolder(v);
+    writeBytes(v + "/alt.ini", "");
+    ASSERT_TRUE(applyConfig({v, "", v + "/alt.ini", false}));
+    EXPECT_EQ(readRegisteredConfig(env_).iniFile, v + "/alt.ini");
+    EXPECT_EQ(readRegisteredConfig(env_).userFolder, v);
+}
+
+TEST_F(ConfigTest, KeyStoreFailuresAreSilent) {
+    // Its folder cannot be made: a file stands in the way.
+    writeBytes(env_.configHome, "not a folder");
+    const std::string u = tmp_ / "u";
+    makeUserFolder(u);
+    EXPECT_TRUE(applyConfig({u, "", "", false}));
+    EXPECT_TRUE(captions_.empty());
+    EXPECT_EQ(readRegisteredConfig(env_).userFolder, "");
+}
+
+}  // namespace
+}  // namespace tes
