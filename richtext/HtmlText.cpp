@@ -32,6 +32,19 @@ std::string mapUtf8(std::string_view text, char32_t (*map)(char32_t)) {
     return out;
 }
 
+// Appends transformed character data so that it stays character data: a "<" or "&" that would now
+// start a tag or an entity is escaped. Case changes can do that: "&Amp" upper-cased is "&AMP", an
+// entity, and "<\u017F" (long s) upper-cased is "<S", a tag.
+void appendAsText(std::string& out, const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c == '<' || c == '&') && startsHtmlMarkup(text, i))
+            out.append(c == '<' ? "&lt;" : "&amp;");
+        else
+            out.push_back(c);
+    }
+}
+
 // ---- plain text ---------------------------------------------------------------------------------
 
 enum class WhiteSpace { Normal, Pre, PreLine };
@@ -289,7 +302,7 @@ std::string transformHtmlText(std::string_view html,
     out.reserve(html.size());
     for (const HtmlToken& token : tokenizeHtml(html)) {
         if (token.kind == HtmlTokenKind::Text)
-            out.append(transform(token.raw));
+            appendAsText(out, transform(token.raw));
         else
             out.append(token.raw);
     }

@@ -192,6 +192,13 @@ bool htmlNameIs(std::string_view name, std::string_view lowerName) {
     return true;
 }
 
+bool startsHtmlMarkup(std::string_view html, std::size_t pos) {
+    if (pos >= html.size()) return false;
+    if (html[pos] == '<') return markupAt(html, pos).has_value();
+    std::string_view name;
+    return html[pos] == '&' && entityLength(html, pos, name) > 0;
+}
+
 std::vector<HtmlToken> tokenizeHtml(std::string_view s) {
     std::vector<HtmlToken> tokens;
     std::size_t pos = 0;

@@ -35,6 +35,9 @@ struct HtmlToken {
 
 std::vector<HtmlToken> tokenizeHtml(std::string_view html);
 
+// True when the "<" or "&" at pos starts markup or an entity, that is, is not plain character data.
+bool startsHtmlMarkup(std::string_view html, std::size_t pos);
+
 // Compares a tag name with a lower-case ASCII name, without case.
 bool htmlNameIs(std::string_view name, std::string_view lowerName);
 

@@ -31,7 +31,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HtmlUpperCaseTest, ::testing::Values(
     CaseChange{"CommentUntouched", "a<!-- keep me -->b", "A<!-- keep me -->B"},
     CaseChange{"Utf8Letters", "caf\xC3\xA9 \xC3\xBF \xC3\x9F \xCE\xB1", "CAF\xC3\x89 \xC5\xB8 \xC3\x9F \xCE\x91"},
     CaseChange{"InvalidUtf8Kept", "a\xFF\xC3z", "A\xFF\xC3Z"},
-    CaseChange{"LessThanInText", "a < b", "A < B"}));
+    CaseChange{"LessThanInText", "a < b", "A < B"},
+    // Text that upper case would turn into an entity or a tag is escaped, so it still reads as text.
+    CaseChange{"WouldBecomeAnEntity", "&Amp x", "&amp;AMP X"},
+    CaseChange{"WouldBecomeATag", "<\xC5\xBFpan>", "&lt;SPAN>"}));
 
 TEST(HtmlTextTest, LowerAndToggle) {
     EXPECT_EQ(lowerCaseHtml(R"(<P CLASS="X">Hello &Eacute;T&Eacute;</P>)"), R"(<P CLASS="X">hello &Eacute;t&Eacute;</P>)");
