@@ -131,6 +131,8 @@ std::string writeFileAtomically(const std::string& fileName, std::string_view by
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode)) return errorText(EISDIR);
+    // A read-only file stays as it is: the rename below would replace it regardless.
+    if (replacing && ((old.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)) return errorText(EACCES);
 
     std::string temp = folder + "/." + base + ".XXXXXX";
     fileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));

@@ -27,7 +27,8 @@ fileReadT readWholeFile(const std::string& fileName, std::size_t maxBytes = maxG
 bool fileExists(const std::string& fileName);
 
 // Replaces the file's content; its last-write time is set when given. A new file gets the usual
-// permissions, a replaced one keeps its own. Returns an error text, empty on success.
+// permissions, a replaced one keeps its own; a read-only file is not replaced. Returns an error text,
+// empty on success.
 std::string writeFileAtomically(const std::string& fileName, std::string_view bytes,
                                 std::optional<std::time_t> lastWrite = std::nullopt);
 

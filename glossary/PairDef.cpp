@@ -33,6 +33,16 @@ unsigned char asciiLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? stat
 
 bool isSingle(const pairT* p) { return p->shortForm()[0] != '\0' && p->shortForm()[1] == '\0'; }
 
+// The fold table, fetched once per comparison rather than once per byte.
+unsigned char folded(const ByteTable& fold, char c) { return fold[static_cast<unsigned char>(c)]; }
+
+std::size_t letterPositionIn(const ByteTable& fold, const char* longForm, char letter) {
+    std::size_t i = 0;
+    for (; longForm[i] != '\0'; ++i)
+        if (folded(fold, longForm[i]) == static_cast<unsigned char>(letter)) return i;
+    return i;
+}
+
 constexpr std::size_t firstBlockSize = 4096;
 constexpr std::size_t largestBlockSize = 1 << 20;
 // Larger requests get a block of their own so that the current block is not wasted.
@@ -42,11 +52,7 @@ constexpr std::size_t ownBlockThreshold = 16 * 1024;
 
 std::size_t pairT::letterPosition() const {
     if (longForm_ == nullptr) return 0;
-    const char letter = shortForm_ ? shortForm_[0] : '\0';
-    std::size_t i = 0;
-    for (; longForm_[i] != '\0'; ++i)
-        if (foldChar(longForm_[i]) == letter) return i;
-    return i;
+    return letterPositionIn(foldTable(), longForm_, shortForm_ ? shortForm_[0] : '\0');
 }
 
 std::size_t pairT::wordTextStart() const {
@@ -69,13 +75,14 @@ int compareSingleLetter(const pairT* a, const pairT* b, int tie) {
     const auto lb = static_cast<unsigned char>(b->shortForm()[0]);
     if (la != lb) return la < lb ? -1 : 1;
     if (a->longForm() != nullptr && b->longForm() != nullptr) {
-        const std::size_t pa = a->letterPosition();
-        const std::size_t pb = b->letterPosition();
+        const ByteTable& fold = foldTable();
+        const std::size_t pa = letterPositionIn(fold, a->longForm(), static_cast<char>(la));
+        const std::size_t pb = letterPositionIn(fold, b->longForm(), static_cast<char>(lb));
         const char* ta = a->longForm() + pa;
         const char* tb = b->longForm() + pb;
         for (std::size_t i = 0;; ++i) {
-            const auto fa = static_cast<unsigned char>(foldChar(ta[i]));
-            const auto fb = static_cast<unsigned char>(foldChar(tb[i]));
+            const unsigned char fa = folded(fold, ta[i]);
+            const unsigned char fb = folded(fold, tb[i]);
             if (fa != fb) return fa < fb ? -1 : 1;
             if (fa == 0) break;
         }

@@ -454,6 +454,17 @@ TEST_F(GlossaryFile, SavedFileKeepsItsPermissions) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+TEST_F(GlossaryFile, ReadOnlyFileIsNotReplaced) {
+    writeForeign("ro.xglo", wnp({"<data short=\"a\" long=\"one\" />"}));
+    const std::string old = readFile(file("ro.xglo"));
+    glossaryT g(file("ro.xglo"));
+    ASSERT_TRUE(loadGlossary(g, context));
+    ::chmod(file("ro.xglo").c_str(), 0444);
+    EXPECT_TRUE(g.isReadOnly());
+    EXPECT_FALSE(saveGlossary(g, context).ok);
+    EXPECT_EQ(readFile(file("ro.xglo")), old);
+}
+
 TEST_F(GlossaryFile, Utf8WithByteOrderMark) {
     writeForeign("u.xglo", "\xEF\xBB\xBF" + wnp({"<data short=\"cafe\" long=\"caf\xC3\xA9 \xE2\x82\xAC \xD0\x9F\" />"}));
     glossaryT g(file("u.xglo"));
