@@ -320,6 +320,10 @@ std::optional<CharKey> XkbKeymap::keyForChar(char32_t ch, int group) const {
     return best;
 }
 
+std::uint32_t XkbKeymap::modifiersOfKey(std::uint32_t keycode) const {
+    return modsOfKey(keymap_, keycode, false);
+}
+
 std::optional<std::uint32_t> XkbKeymap::keycodeOfModifierKeysym(std::uint32_t sym) const {
     for (std::uint32_t kc = minKeycode_; kc <= maxKeycode_; ++kc) {
         xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap_, kc);

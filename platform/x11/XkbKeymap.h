@@ -107,6 +107,9 @@ public:
     // A key that gives keysym unshifted in any group (Shift_L, ISO_Level3_Shift, Caps_Lock).
     std::optional<std::uint32_t> keycodeOfModifierKeysym(std::uint32_t keysym) const;
 
+    // The real modifiers a key sets while it is held (0 for a key that is no modifier).
+    std::uint32_t modifiersOfKey(std::uint32_t keycode) const;
+
     // Key codes (8..255) that carry no symbol in any group.
     const std::vector<std::uint32_t>& unusedKeycodes() const { return unused_; }
 

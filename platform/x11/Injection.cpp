@@ -1,0 +1,476 @@
+#include "platform/x11/Injection.h"
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+
+#include "platform/VirtualKeys.h"
+
+namespace tes::platform::x11 {
+
+// ---------------------------------------------------------------------------------------------
+// SpareKeys
+
+SpareKeys::SpareKeys(std::vector<std::uint32_t> keycodes) {
+    if (keycodes.empty()) return;
+    nullKey_ = keycodes.front();
+    for (std::size_t i = 1; i < keycodes.size(); ++i) slots_.push_back({keycodes[i], 0, 0});
+}
+
+bool SpareKeys::isSpare(std::uint32_t keycode) const {
+    if (keycode != 0 && keycode == nullKey_) return true;
+    return std::any_of(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.keycode == keycode; });
+}
+
+std::optional<SpareKeys::Use> SpareKeys::acquire(std::uint32_t keysym, std::uint64_t nowMs,
+                                                 std::uint64_t cooldownMs) {
+    for (Slot& s : slots_) {
+        if (s.keysym == keysym && keysym != 0) {
+            s.lastUse = nowMs;
+            return Use{s.keycode, false};
+        }
+    }
+    Slot* pick = nullptr;
+    for (Slot& s : slots_) {
+        if (s.keysym == 0) {
+            pick = &s;
+            break;
+        }
+        if (s.lastUse + cooldownMs <= nowMs && (pick == nullptr || s.lastUse < pick->lastUse)) pick = &s;
+    }
+    if (pick == nullptr) return std::nullopt;
+    pick->keysym = keysym;
+    pick->lastUse = nowMs;
+    return Use{pick->keycode, true};
+}
+
+std::uint32_t SpareKeys::keysymOf(std::uint32_t keycode) const {
+    for (const Slot& s : slots_) {
+        if (s.keycode == keycode) return s.keysym;
+    }
+    return 0;
+}
+
+std::vector<std::uint32_t> SpareKeys::takeIdle(std::uint64_t nowMs, std::uint64_t idleMs) {
+    std::vector<std::uint32_t> idle;
+    for (Slot& s : slots_) {
+        if (s.keysym != 0 && s.lastUse + idleMs <= nowMs) {
+            idle.push_back(s.keycode);
+            s.keysym = 0;
+        }
+    }
+    return idle;
+}
+
+std::vector<std::uint32_t> SpareKeys::takeAll() { return takeIdle(~std::uint64_t{0} / 2, 0); }
+
+std::uint64_t SpareKeys::nextFreeAt() const {
+    std::uint64_t earliest = ~std::uint64_t{0};
+    for (const Slot& s : slots_) {
+        if (s.keysym == 0) return 0;
+        earliest = std::min(earliest, s.lastUse);
+    }
+    return slots_.empty() ? 0 : earliest;
+}
+
+// ---------------------------------------------------------------------------------------------
+// InjectionPlanner
+
+namespace {
+
+bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+}  // namespace
+
+struct InjectionPlanner::Builder {
+    InjectionPlanner& planner;
+    std::uint32_t nullKey = 0;
+    std::vector<PlannedKey> out;
+    std::vector<KeyReport> pending;  // reports waiting for the next X event
+
+    void emit(std::uint32_t keycode, bool press, bool internal, bool droppable = false, std::uint32_t remap = 0) {
+        PlannedKey key;
+        key.keycode = keycode;
+        key.press = press;
+        key.remapKeysym = remap;
+        key.reports = std::move(pending);
+        pending.clear();
+        key.internal = internal && key.reports.empty();
+        key.droppable = droppable;
+        planner.apply(key);
+        out.push_back(std::move(key));
+    }
+    // A tap of the null key; the waiting reports ride on the press or on the release.
+    void nullTap(bool reportsOnPress) {
+        if (nullKey == 0) {
+            // Nothing can carry them: an entry without an X event, delivered in its turn.
+            PlannedKey key;
+            key.reports = std::move(pending);
+            pending.clear();
+            out.push_back(std::move(key));
+            return;
+        }
+        if (reportsOnPress) {
+            emit(nullKey, true, false);
+            emit(nullKey, false, true);
+        } else {
+            std::vector<KeyReport> carried = std::move(pending);
+            pending.clear();
+            emit(nullKey, true, true);
+            pending = std::move(carried);
+            emit(nullKey, false, false);
+        }
+    }
+    void flush() {
+        if (!pending.empty()) nullTap(true);
+        // The server may drop a last event; a tap of the null key behind it shows that it did.
+        if (!out.empty() && out.back().droppable && nullKey != 0) nullTap(true);
+    }
+};
+
+InjectionPlanner::InjectionPlanner(std::shared_ptr<const XkbKeymap> keymap) { setKeymap(std::move(keymap)); }
+
+InjectionPlanner::~InjectionPlanner() {
+    if (predicted_ != nullptr) xkb_state_unref(predicted_);
+}
+
+void InjectionPlanner::setKeymap(std::shared_ptr<const XkbKeymap> keymap) {
+    std::uint32_t depressed = 0, locked = 0;
+    int grp = 0;
+    if (predicted_ != nullptr) {
+        locked = xkb_state_serialize_mods(predicted_, XKB_STATE_MODS_LOCKED);
+        grp = group();
+        xkb_state_unref(predicted_);
+        predicted_ = nullptr;
+    }
+    keymap_ = std::move(keymap);
+    modsCache_.clear();
+    if (keymap_) {
+        predicted_ = xkb_state_new(keymap_->get());
+        // Keys held across the change are forgotten: the server's state will tell.
+        ownDown_.clear();
+        userDown_.clear();
+        if (predicted_ != nullptr) xkb_state_update_mask(predicted_, depressed, 0, locked, 0, 0, static_cast<std::uint32_t>(grp));
+    }
+}
+
+void InjectionPlanner::observe(std::uint32_t keycode, bool press) {
+    if (predicted_ != nullptr) xkb_state_update_key(predicted_, keycode, press ? XKB_KEY_DOWN : XKB_KEY_UP);
+    if (press) {
+        userDown_.insert(keycode);
+    } else {
+        userDown_.erase(keycode);
+    }
+}
+
+void InjectionPlanner::resync(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                              std::uint32_t grp) {
+    if (predicted_ != nullptr) xkb_state_update_mask(predicted_, depressed, latched, locked, 0, 0, grp);
+}
+
+std::uint32_t InjectionPlanner::depressedMods() const {
+    return predicted_ == nullptr ? 0 : xkb_state_serialize_mods(predicted_, XKB_STATE_MODS_DEPRESSED);
+}
+
+std::uint32_t InjectionPlanner::lockedMods() const {
+    return predicted_ == nullptr ? 0 : xkb_state_serialize_mods(predicted_, XKB_STATE_MODS_LOCKED);
+}
+
+int InjectionPlanner::group() const {
+    return predicted_ == nullptr ? 0 : static_cast<int>(xkb_state_serialize_layout(predicted_, XKB_STATE_LAYOUT_EFFECTIVE));
+}
+
+bool InjectionPlanner::isDown(std::uint32_t keycode) const {
+    return ownDown_.count(keycode) != 0 || userDown_.count(keycode) != 0;
+}
+
+std::uint32_t InjectionPlanner::modsOfKeycode(std::uint32_t keycode) const {
+    auto it = modsCache_.find(keycode);
+    if (it != modsCache_.end()) return it->second;
+    std::uint32_t mods = keymap_ ? keymap_->modifiersOfKey(keycode) : 0;
+    modsCache_[keycode] = mods;
+    return mods;
+}
+
+void InjectionPlanner::apply(const PlannedKey& key) {
+    if (key.keycode == 0) return;
+    if (predicted_ != nullptr) xkb_state_update_key(predicted_, key.keycode, key.press ? XKB_KEY_DOWN : XKB_KEY_UP);
+    if (key.press) {
+        ownDown_.insert(key.keycode);
+    } else {
+        ownDown_.erase(key.keycode);
+    }
+}
+
+InjectionPlanner::Plan InjectionPlanner::plan(std::span<const InputEvent> events, SpareKeys& spares,
+                                              std::uint64_t nowMs, std::uint64_t spareCooldownMs) {
+    Plan result;
+    Builder b{*this, spares.nullKey(), {}, {}};
+    if (!keymap_) {
+        for (const InputEvent& e : events) {
+            b.pending.push_back({e.vk, e.scanCode, (e.flags & keyeventf::ExtendedKey) != 0, e.isKeyUp(), e.time,
+                                 e.extraInfo});
+        }
+        b.flush();
+        result.keys = std::move(b.out);
+        result.consumed = events.size();
+        return result;
+    }
+    const ModMasks& masks = keymap_->masks();
+    const std::uint32_t modifierBits = masks.shift | masks.levelThree | masks.control | masks.alt | masks.super;
+
+    // Own modifier keys that set any of the bits.
+    auto ownModifierKeys = [&](std::uint32_t bits) {
+        std::vector<std::uint32_t> keys;
+        for (std::uint32_t kc : ownDown_) {
+            if ((modsOfKeycode(kc) & bits) != 0) keys.push_back(kc);
+        }
+        return keys;
+    };
+    std::optional<std::uint32_t> shiftKey = keymap_->keycodeOfModifierKeysym(XKB_KEY_Shift_L);
+    std::optional<std::uint32_t> levelThreeKey = keymap_->keycodeOfModifierKeysym(XKB_KEY_ISO_Level3_Shift);
+
+    // Presses key with exactly the wanted Shift/AltGr modifiers: our own modifier keys that set
+    // other modifier bits are released around the press, the wanted ones pressed. Modifiers held by
+    // the user stay (X cannot lift another device's keys).
+    auto pressWithMods = [&](std::uint32_t keycode, std::uint32_t wanted) {
+        std::vector<std::uint32_t> released;
+        for (std::uint32_t kc : ownModifierKeys(modifierBits & ~wanted)) released.push_back(kc);
+        std::vector<KeyReport> carried = std::move(b.pending);
+        b.pending.clear();
+        for (std::uint32_t kc : released) b.emit(kc, false, true);
+        std::vector<std::uint32_t> pressed;
+        std::uint32_t have = depressedMods();
+        if ((wanted & masks.shift) != 0 && (have & masks.shift) == 0 && shiftKey) pressed.push_back(*shiftKey);
+        if ((wanted & masks.levelThree) != 0 && (have & masks.levelThree) == 0 && levelThreeKey) {
+            pressed.push_back(*levelThreeKey);
+        }
+        for (std::uint32_t kc : pressed) b.emit(kc, true, true);
+        if (ownDown_.count(keycode) != 0) b.emit(keycode, false, true);  // a repeat: X drops a second press
+        b.pending = std::move(carried);
+        b.emit(keycode, true, false, userDown_.count(keycode) != 0);
+        for (auto it = pressed.rbegin(); it != pressed.rend(); ++it) b.emit(*it, false, true);
+        for (std::uint32_t kc : released) b.emit(kc, true, true);
+    };
+
+    // The modifiers (Shift and AltGr only) with which a key types ch given what others hold.
+    auto modsForChar = [&](std::uint32_t keycode, char32_t ch) -> std::optional<std::uint32_t> {
+        std::uint32_t own = 0;
+        for (std::uint32_t kc : ownDown_) own |= modsOfKeycode(kc);
+        const std::uint32_t fixed = depressedMods() & ~own;
+        const std::uint32_t locked = lockedMods();
+        const std::uint32_t candidates[] = {0, masks.shift, masks.levelThree, masks.shift | masks.levelThree};
+        for (std::uint32_t m : candidates) {
+            if (m == masks.levelThree && masks.levelThree == 0 && m != 0) continue;
+            if ((m & masks.levelThree) != 0 && !levelThreeKey) continue;
+            std::uint32_t sym = keymap_->keysym(keycode, group(), fixed | m, locked);
+            if (sym != 0 && xkb_keysym_to_utf32(sym) == ch) return m;
+        }
+        return std::nullopt;
+    };
+
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const InputEvent& e = events[i];
+        const bool up = e.isKeyUp();
+        const bool extended = (e.flags & keyeventf::ExtendedKey) != 0;
+
+        if ((e.flags & keyeventf::Unicode) != 0) {
+            const auto unit = static_cast<char16_t>(e.scanCode);
+            KeyReport report{vk::Packet, e.scanCode, false, up, e.time, e.extraInfo};
+            if (up) {
+                b.pending.push_back(report);
+                auto it = std::find_if(charKeys_.begin(), charKeys_.end(), [&](const auto& p) { return p.first == unit; });
+                if (it != charKeys_.end()) {
+                    std::uint32_t kc = it->second;
+                    charKeys_.erase(it);
+                    b.emit(kc, false, false);
+                }
+                continue;
+            }
+            if (isHighSurrogate(unit)) {
+                pendingHigh_ = unit;
+                b.pending.push_back(report);
+                continue;
+            }
+            char32_t ch = unit;
+            if (isLowSurrogate(unit) && pendingHigh_ != 0) {
+                ch = 0x10000 + ((static_cast<char32_t>(pendingHigh_) - 0xD800) << 10) + (unit - 0xDC00);
+            }
+            pendingHigh_ = 0;
+            std::optional<std::uint32_t> keycode;
+            std::uint32_t spareRemap = 0;
+            std::optional<CharKey> key = keymap_->keyForChar(ch, group());
+            std::optional<std::uint32_t> mods;
+            if (key && !spares.isSpare(key->keycode)) mods = modsForChar(key->keycode, ch);
+            if (key && mods) {
+                b.pending.push_back(report);
+                pressWithMods(key->keycode, *mods);
+                keycode = key->keycode;
+            } else {
+                std::uint32_t keysym = xkb_utf32_to_keysym(ch);
+                std::optional<SpareKeys::Use> use;
+                if (keysym != 0 && spares.capacity() > 0) {
+                    use = spares.acquire(keysym, nowMs, spareCooldownMs);
+                    if (!use) {
+                        // Every spare was used a moment ago: the rest waits.
+                        b.flush();
+                        result.keys = std::move(b.out);
+                        result.consumed = i;
+                        return result;
+                    }
+                }
+                b.pending.push_back(report);
+                if (use) {
+                    spareRemap = use->remap ? keysym : 0;
+                    b.emit(use->keycode, true, false, false, spareRemap);
+                    keycode = use->keycode;
+                } else {
+                    b.nullTap(true);  // no way to type it; the hooks still see it
+                }
+            }
+            if (keycode) charKeys_.emplace_back(unit, *keycode);
+            if (charKeys_.size() > 64) charKeys_.pop_front();
+            continue;
+        }
+
+        // A virtual key, or a scan code naming one.
+        std::uint32_t vkCode = e.vk;
+        std::optional<std::uint32_t> keycode;
+        if ((e.flags & keyeventf::ScanCode) != 0) {
+            keycode = keymap_->keycodeForScan({static_cast<std::uint32_t>(e.scanCode & 0xFF), extended});
+            vkCode = keycode ? keymap_->keyInfo(*keycode, group(), (lockedMods() & masks.numLock) != 0).vk : 0;
+        } else {
+            keycode = keymap_->keycodeForVk(vkCode, group(), extended, e.scanCode & 0xFF);
+        }
+        if (keycode && spares.isSpare(*keycode)) keycode.reset();
+        KeyReport report{vkCode, e.scanCode, extended, up, e.time, e.extraInfo};
+        b.pending.push_back(report);
+        if (!keycode) {
+            b.nullTap(!up);
+            continue;
+        }
+        if (up) {
+            if (ownDown_.count(*keycode) != 0) {
+                b.emit(*keycode, false, false);
+            } else {
+                // Not pressed by us: X keeps it down (or it is not down at all); the hooks see it.
+                b.nullTap(false);
+            }
+            continue;
+        }
+        // Ctrl+Alt of our own in front of a key with an AltGr character: AltGr, as Windows has it.
+        const std::uint32_t ownMods = [&] {
+            std::uint32_t m = 0;
+            for (std::uint32_t kc : ownDown_) m |= modsOfKeycode(kc);
+            return m;
+        }();
+        const bool ctrlAlt = masks.control != 0 && masks.alt != 0 && (ownMods & masks.control) != 0 &&
+                             (ownMods & masks.alt) != 0;
+        if (ctrlAlt && masks.levelThree != 0 && levelThreeKey && !isModifierVk(vkCode)) {
+            std::uint32_t shift = depressedMods() & masks.shift;
+            std::uint32_t sym = keymap_->keysym(*keycode, group(), shift | masks.levelThree, lockedMods());
+            if (sym != 0 && keymap_->level(*keycode, group(), shift | masks.levelThree, lockedMods()) >= 2) {
+                pressWithMods(*keycode, shift | masks.levelThree);
+                continue;
+            }
+        }
+        if (ownDown_.count(*keycode) != 0) {
+            std::vector<KeyReport> carried = std::move(b.pending);
+            b.pending.clear();
+            b.emit(*keycode, false, true);  // a repeat: X drops a second press of a key it has down
+            b.pending = std::move(carried);
+        }
+        b.emit(*keycode, true, false, userDown_.count(*keycode) != 0);
+    }
+    b.flush();
+    result.keys = std::move(b.out);
+    result.consumed = events.size();
+    return result;
+}
+
+std::vector<PlannedKey> InjectionPlanner::planBackspaces(int n) {
+    Builder b{*this, 0, {}, {}};
+    if (!keymap_ || n <= 0) return {};
+    std::optional<std::uint32_t> kc = keymap_->keycodeForVk(vk::Back, group());
+    if (!kc) return {};
+    for (int i = 0; i < n; ++i) {
+        b.emit(*kc, true, true);
+        b.emit(*kc, false, true);
+    }
+    return std::move(b.out);
+}
+
+std::vector<PlannedKey> InjectionPlanner::planTap(std::uint32_t keycode) {
+    Builder b{*this, 0, {}, {}};
+    if (ownDown_.count(keycode) != 0) b.emit(keycode, false, true);
+    b.emit(keycode, true, true);
+    b.emit(keycode, false, true);
+    return std::move(b.out);
+}
+
+std::vector<PlannedKey> InjectionPlanner::planNullTap(std::vector<KeyReport> reports, std::uint32_t nullKey) {
+    Builder b{*this, nullKey, {}, std::move(reports)};
+    b.nullTap(true);
+    return std::move(b.out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ExpectedKeys
+
+ExpectedKeys::Match ExpectedKeys::match(std::uint32_t keycode, bool press) {
+    Match m;
+    std::size_t i = 0;
+    // Droppable entries may be skipped; the first one that cannot be must match.
+    for (; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.keycode == keycode && e.press == press) break;
+        if (!e.droppable && e.keycode != 0) {
+            i = entries_.size();
+            break;
+        }
+    }
+    if (i < entries_.size()) {
+        for (std::size_t k = 0; k < i; ++k) {
+            for (const KeyReport& r : entries_[k].reports) m.skippedReports.push_back(r);
+        }
+        m.own = true;
+        m.entry = std::move(entries_[i]);
+        entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return m;
+    }
+    auto ghost = std::find_if(ghosts_.begin(), ghosts_.end(),
+                              [&](const Entry& e) { return e.keycode == keycode && e.press == press; });
+    if (ghost != ghosts_.end()) {
+        m.own = true;
+        m.entry = std::move(*ghost);
+        m.entry.reports.clear();
+        ghosts_.erase(ghost);
+    }
+    return m;
+}
+
+std::vector<KeyReport> ExpectedKeys::takeLeadingEventless() {
+    std::vector<KeyReport> reports;
+    while (!entries_.empty() && entries_.front().keycode == 0) {
+        for (const KeyReport& r : entries_.front().reports) reports.push_back(r);
+        entries_.pop_front();
+    }
+    return reports;
+}
+
+std::vector<KeyReport> ExpectedKeys::expire(std::uint64_t nowMs, std::uint64_t maxAgeMs, std::uint64_t ghostMs) {
+    std::vector<KeyReport> reports;
+    while (!ghosts_.empty() && ghosts_.front().sentAt + ghostMs <= nowMs) ghosts_.pop_front();
+    while (!entries_.empty() && entries_.front().sentAt + maxAgeMs <= nowMs) {
+        Entry e = std::move(entries_.front());
+        entries_.pop_front();
+        for (const KeyReport& r : e.reports) reports.push_back(r);
+        e.reports.clear();
+        e.sentAt = nowMs;
+        if (e.keycode != 0) ghosts_.push_back(std::move(e));
+    }
+    return reports;
+}
+
+}  // namespace tes::platform::x11
