@@ -314,6 +314,25 @@ TEST_F(GlossaryFile, MissingFilesAndTheIncludeChain) {
     EXPECT_TRUE(missing.loadFailed());
 }
 
+TEST_F(GlossaryFile, IncludePositionOrdersEqualShortForms) {
+    writeForeign("inc.xglo", wnp({"<data short=\"sig\" long=\"from include\" />"}, "SNIPPET_GLOSSARY_TYPE"));
+    const std::vector<std::string> own = {"<entries>", "<data short=\"sig\" long=\"own\" />", "</entries>"};
+    std::vector<std::string> before = {"<include file=\"inc.xglo\" />"};
+    before.insert(before.end(), own.begin(), own.end());
+    std::vector<std::string> after = own;
+    after.push_back("<include file=\"inc.xglo\" />");
+    writeForeign("before.xglo", xgloText("SNIPPET_GLOSSARY_TYPE", stamp, before));
+    writeForeign("after.xglo", xgloText("SNIPPET_GLOSSARY_TYPE", stamp, after));
+    glossaryT b(file("before.xglo")), a(file("after.xglo"));
+    ASSERT_TRUE(loadGlossary(b, context));
+    ASSERT_TRUE(loadGlossary(a, context));
+    EXPECT_EQ(entries(b), (std::vector<std::string>{"sig=from include", "sig=own"}));
+    EXPECT_EQ(entries(a), (std::vector<std::string>{"sig=own", "sig=from include"}));
+    int index = -1;
+    ASSERT_TRUE(a.pairs.findShort("sig", anyIncludeIndex, index));
+    EXPECT_EQ(index, 0);
+}
+
 TEST_F(GlossaryFile, IncludeCyclesAreReadOnce) {
     writeForeign("a.xglo", xgloText("W_N_P_GLOSSARY_TYPE", stamp,
                                     {"<include file=\"b.xglo\" />", "<include file=\"a.xglo\" />", "<entries>",
