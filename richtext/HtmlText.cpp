@@ -90,7 +90,8 @@ struct StyleFacts {
 StyleFacts readStyle(std::string_view style) {
     std::string compact;
     for (const char c : style)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') compact.push_back(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            compact.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
     StyleFacts facts;
     facts.displayNone = compact.find("display:none") != std::string::npos;
     const std::size_t ws = compact.rfind("white-space:");

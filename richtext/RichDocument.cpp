@@ -182,7 +182,8 @@ void RichDocument::erase(TextRange range) {
     if (r.empty()) return;
     const std::size_t first = splitAt(r.start);
     const std::size_t last = splitAt(r.end);
-    spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(first), spans_.begin() + static_cast<std::ptrdiff_t>(last));
+    spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(first),
+                 spans_.begin() + static_cast<std::ptrdiff_t>(last));
     text_.erase(r.start, r.length());
     mergeAround(first, first);
 }

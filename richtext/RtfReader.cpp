@@ -57,7 +57,7 @@ enum class Word {
     // character formats
     Plain, Font, FontSize, Bold, Italic, Strike, Underline, UnderlineDouble, UnderlineDotted,
     UnderlineDashed, UnderlineWavy, UnderlineThick, UnderlineWords, UnderlineNone, TextColour,
-    BackgroundColour,
+    BackgroundColour, Hidden,
 };
 
 const std::unordered_map<std::string_view, Word>& wordTable() {
@@ -87,7 +87,7 @@ const std::unordered_map<std::string_view, Word>& wordTable() {
             {"ulthdashd", Word::UnderlineThick}, {"ulthdashdd", Word::UnderlineThick},
             {"ulthldash", Word::UnderlineThick}, {"ulw", Word::UnderlineWords},
             {"ulnone", Word::UnderlineNone}, {"cf", Word::TextColour}, {"cb", Word::BackgroundColour},
-            {"highlight", Word::BackgroundColour}, {"chcbpat", Word::BackgroundColour},
+            {"highlight", Word::BackgroundColour}, {"chcbpat", Word::BackgroundColour}, {"v", Word::Hidden},
         };
         // Destinations whose content is not document text. Others marked with \* are skipped too.
         for (const std::string_view name :
@@ -117,6 +117,7 @@ struct GroupState {
     int textColour = 0;        // colour table index; 0 is automatic
     int backgroundColour = 0;  // colour table index; 0 is none
     int unicodeSkip = 1;       // \uc: fallback characters after each \u
+    bool hidden = false;       // \v: hidden text, which readers do not see
 };
 
 enum class TokenKind { GroupStart, GroupEnd, ControlWord, ControlSymbol, HexByte, Text, Nothing, End };
@@ -288,7 +289,12 @@ private:
     }
 
     GroupState& state() { return groups_.back(); }
-    Destination destination() const { return groups_.empty() ? Destination::Skip : groups_.back().destination; }
+    // Where characters go; hidden text goes nowhere.
+    Destination destination() const {
+        if (groups_.empty()) return Destination::Skip;
+        const GroupState& st = groups_.back();
+        return st.hidden && st.destination == Destination::Text ? Destination::Skip : st.destination;
+    }
 
     void endGroup() {
         if (groups_.back().destination == Destination::FontTable) commitFont();
@@ -451,7 +457,9 @@ private:
     }
 
     // Paragraph marks, line breaks and tabs that come from control words.
-    void emitStructural(char16_t unit) { appendUnit(unit); }
+    void emitStructural(char16_t unit) {
+        if (destination() == Destination::Text) appendUnit(unit);
+    }
 
     void appendUnit(char16_t unit) {
         // Surrogates must come in pairs; a lone half becomes U+FFFD.
@@ -574,6 +582,7 @@ private:
                 st.sizeHalfPoints = token.hasParam && token.param > 0 ? std::min(token.param, kMaxFontSize) : 0;
                 formatDirty_ = true;
                 return;
+            case Word::Hidden: st.hidden = on; return;
             case Word::Bold: st.bold = on; formatDirty_ = true; return;
             case Word::Italic: st.italic = on; formatDirty_ = true; return;
             case Word::Strike: st.strike = on; formatDirty_ = true; return;

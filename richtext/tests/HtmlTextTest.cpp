@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HtmlUpperCaseTest, ::testing::Values(
     CaseChange{"WouldBecomeATag", "<\xC5\xBFpan>", "&lt;SPAN>"}));
 
 TEST(HtmlTextTest, LowerAndToggle) {
-    EXPECT_EQ(lowerCaseHtml(R"(<P CLASS="X">Hello &Eacute;T&Eacute;</P>)"), R"(<P CLASS="X">hello &Eacute;t&Eacute;</P>)");
+    EXPECT_EQ(lowerCaseHtml(R"(<P CLASS="X">Hello &Eacute;T&Eacute;</P>)"),
+              R"(<P CLASS="X">hello &Eacute;t&Eacute;</P>)");
     EXPECT_EQ(toggleCaseHtml("<b>Hello W\xC3\x89</b>"), "<b>hELLO w\xC3\xA9</b>");
 }
 

@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Structure, RtfTextTest, ::testing::Values(
              R"({\rtf1\trowd\cellx1000\cellx2000 a\cell b\cell\row\trowd c\cell\cell\row after})",
              u"a\tb\rc\t\rafter"},
     TextCase{"ShapeInstructionsSkipped", R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn x}{\sv 1}}}}b})", u"ab"},
+    TextCase{"HiddenTextLeftOut", R"({\rtf1 a{\v hidden\par}b\v c\v0 d\v e\plain f})", u"abdf"},
     TextCase{"TextAfterTheDocumentIgnored", R"({\rtf1 a}b})", u"a"}));
 
 TEST(RtfReaderTest, DeepNestingIsBoundedAndBalanced) {

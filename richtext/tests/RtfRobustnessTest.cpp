@@ -45,9 +45,11 @@ TEST(RtfRobustnessTest, MutatedInputIsReadWithoutHarm) {
             switch (random() % 3) {
                 case 0: rtf[at] = alphabet[random() % alphabet.size()]; break;
                 case 1: rtf.erase(at, 1 + random() % 4); break;
-                default: rtf.insert(at, 1, alphabet[random() % alphabet.size()]); break;
+                default:
+                    rtf.insert(rtf.begin() + static_cast<std::ptrdiff_t>(at), alphabet[random() % alphabet.size()]);
+                    break;
             }
-            if (rtf.empty()) rtf = "{";
+            if (rtf.empty()) rtf.push_back('{');
         }
         readExact(rtf);
     }
