@@ -1,6 +1,7 @@
 #include "engine/KeyboardHook.h"
 
 #include <array>
+#include <span>
 #include <utility>
 
 #include "base/Text.h"
@@ -281,7 +282,7 @@ KeyboardHook::RuleResult KeyboardHook::characterRule() {
     if (!(bits_ & capability::Characters)) return {};
     const std::uint32_t scan = snapshot_.scanCode | (snapshot_.keyDown ? 0u : platform::kScanKeyUpBit);
     const platform::KeyTranslation t = platform_.layouts.translate(eventLayout(), snapshot_.vk, scan, state_);
-    if (t.count == 0) return {true, false};
+    if (t.count == 0 || (t.count > 0 && t.chars[0] == 0)) return {true, false};
 
     const bool feedsContext = (bits_ & capability::TypingContext) != 0;
     std::array<TypedChar, 2> typed;
