@@ -7,7 +7,8 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_library(tes_options INTERFACE)
-target_compile_options(tes_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+target_compile_options(tes_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> $<$<CXX_COMPILER_ID:Clang>:-Wshadow>)
 if(TES_WERROR)
   target_compile_options(tes_options INTERFACE -Werror)
 endif()
