@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "production/ClipboardFormats.h"
 #include "production/KeyArgs.h"
 #include "production/KeyParse.h"
 
@@ -83,6 +84,31 @@ void BM_FindKeyName(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FindKeyName);
+
+// The clipboard's "HTML Format": the envelope built for a paste, and one of another program read.
+const std::string& typicalHtml() {
+    static const std::string html = [] {
+        const std::string piece =
+            "<p class=\"note\">Caf\xC3\xA9 <b>cr\xC3\xA8me</b> &amp; <i>\xE4\xB8\xAD\xE6\x96\x87</i></p>\r\n";
+        std::string text;
+        while (text.size() < 64 * 1024) text += piece;
+        return text;
+    }();
+    return html;
+}
+
+void BM_BuildHtmlFormat(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(tes::buildHtmlFormat(typicalHtml()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * typicalHtml().size()));
+}
+BENCHMARK(BM_BuildHtmlFormat);
+
+void BM_ParseHtmlFormat(benchmark::State& state) {
+    const std::string envelope = tes::buildHtmlFormat(typicalHtml(), "https://example.org/");
+    for (auto _ : state) benchmark::DoNotOptimize(tes::parseHtmlFormat(envelope).fragment);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * envelope.size()));
+}
+BENCHMARK(BM_ParseHtmlFormat);
 
 }  // namespace
 
