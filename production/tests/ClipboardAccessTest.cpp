@@ -206,6 +206,11 @@ TEST_F(PasteDirectiveRules, NotHonouredOnceTheClipboardChanged) {
         std::function<void()> between;
     } cases[] = {
         {"another program copied", [this] { desk_.clipboard().putText("other"); }},
+        {"another program copied with a directive of its own",
+         [this] {
+             desk_.clipboard().replaceContent(
+                 {{ClipFormat::Text, "other"}, {ClipFormat::PasteDirective, std::string("\x02", 1)}});
+         }},
         {"the program wrote without a directive",
          [this] {
              clipboardWriteT c;
