@@ -1,0 +1,64 @@
+#pragma once
+// The searches that fill the suggestion lists from the glossaries: singles, words and phrases, and
+// the refinement of a list when the typed word grows. Searches start from a binary-search lower bound
+// in the glossary's sorted entries and stop at the end of the matching run; the subsequence steps go
+// over a run through presence masks kept per glossary (searchIndexT), so that most entries are passed
+// over without touching their strings.
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "engine/suggest/ExpansionListDef.h"
+#include "engine/suggest/StrMatch.h"
+
+namespace tes {
+class glossaryT;
+}
+
+namespace tes::engine {
+
+// Presence masks of a glossary's entries, by position in its collection: of the word text for a word
+// (one-character short form), of the short form for a phrase. Built on first use and rebuilt when the
+// collection's size or storage changed; forget() drops them when the glossary changes in place.
+class searchIndexT {
+public:
+    const std::vector<charMaskT>& masksFor(const glossaryT& glossary);
+    void forget(const glossaryT* glossary);
+    void clear() { cache_.clear(); }
+
+private:
+    struct entryT {
+        const glossaryT* glossary = nullptr;
+        std::size_t count = 0;
+        const void* storage = nullptr;
+        std::vector<charMaskT> masks;
+    };
+    std::vector<entryT> cache_;
+};
+
+// Which lists the singles of a typed character go to.
+enum class singlesTargetT { WordList, PhraseList };
+
+// Up to limit singles for the typed character c, in glossary order, of the classes the target takes.
+void addSingles(const glossaryT& singles, char c, int limit, singlesTargetT target, bool displaySinglesInPhraseTable,
+                rankedPairListT& list);
+
+// Words of the current glossary for the folded word w (at least two characters): the words whose
+// text begins with w, then (unless prefix-only) the other words of its first letter that hold w as a
+// subsequence.
+void addWords(const glossaryT& glossary, std::string_view w, bool prefixOnly, searchIndexT& index,
+              rankedPairListT& list);
+
+// Phrases of the current glossary for the folded word w (at least two characters): the short forms
+// that begin with w, then (unless prefix-only, and only when w is longer than the wildcards
+// threshold t) the short forms that begin with w's first t characters and hold w as a subsequence.
+void addPhrases(const glossaryT& glossary, std::string_view w, int wildcardsThreshold, bool prefixOnly,
+                searchIndexT& index, rankedPairListT& list);
+
+// The entries of `from` still matching the grown word w (all of them, or only those kept by an earlier
+// refinement), reinserted with their new rank into `to`, which gets the key w. Singles and
+// continuations are dropped; a list in digit mode gives an empty list.
+void refineInto(const rankedPairListT& from, rankedPairListT& to, std::string_view w, int wildcardsThreshold,
+                bool refineAll, bool prefixOnly);
+
+}  // namespace tes::engine
