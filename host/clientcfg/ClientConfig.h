@@ -51,7 +51,8 @@ public:
     // The client window changed: reads the client keys for it in table order (the docking default
     // follows the alignment just read).
     void readClientConfiguration(const windowIdentityT& client, const dockingDefaultT& docking);
-    // The focus window changed: reads the focus keys for it and the current client.
+    // The focus window changed: reads the focus keys for it and the current client (some focus keys
+    // are filed per client and focus program, so the client is taken first).
     void readFocusConfiguration(const windowIdentityT& focus);
     // The windows are gone: their identities are cleared and the keys read their defaults
     // ("UseTessary" and "EnableDocking" read false: there is nothing to work with).

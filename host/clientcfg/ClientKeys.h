@@ -15,7 +15,7 @@
 
 namespace tes {
 
-// "UserPref.ini" in the settings folder, "TechPref.ini" beside it in the user folder.
+// "UserPref.ini" (settings folder) and "TechPref.ini" (user folder).
 enum class prefFileT { UserPref, TechPref };
 
 // The six ways a section is named. A: the client's executable; C: the client's class; F: the focus
