@@ -1,0 +1,41 @@
+#pragma once
+// The rests of long forms that stopped (Stop, a pick, a form) and wait to be resumed, most recent
+// on top. Each rest is kept as its own copy, so releasing or editing the entry it came from never
+// leaves it pointing at freed text.
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace tes {
+class glossaryT;
+}
+
+namespace tes::engine {
+
+struct ResumeRest {
+    std::string text;                     // the long form after the point where it stopped
+    const glossaryT* glossary = nullptr;  // the glossary it came from (none for requests)
+    bool continueFlag = false;            // when it ends normally, the rest below it continues too
+};
+
+class ResumeStack {
+public:
+    static constexpr std::size_t kCapacity = 64;
+
+    // On a full stack the oldest rest is forgotten.
+    void push(ResumeRest rest);
+    std::optional<ResumeRest> pop();
+    void clear() { rests_.clear(); }
+    // A glossary changed: when one of the rests came from it, the whole stack is emptied.
+    void glossaryChanged(const glossaryT* glossary);
+
+    bool empty() const { return rests_.empty(); }
+    std::size_t size() const { return rests_.size(); }
+    const ResumeRest* top() const { return rests_.empty() ? nullptr : &rests_.back(); }
+
+private:
+    std::deque<ResumeRest> rests_;
+};
+
+}  // namespace tes::engine
