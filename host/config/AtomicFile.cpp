@@ -75,7 +75,10 @@ bool writeAll(int fd, std::string_view bytes) {
 
 // Creates a fresh temporary file next to the target; returns its descriptor and name.
 int createTemporary(const fs::path& target, std::string& tempName) {
-    const std::string base = (target.parent_path() / ("." + target.filename().string() + ".tmp")).string();
+    // Built by appending: GCC 12 warns wrongly (-Wrestrict) about "." + name at -O3.
+    std::string hidden = ".";
+    hidden.append(target.filename().string()).append(".tmp");
+    const std::string base = (target.parent_path() / hidden).string();
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, "%ld.%d", static_cast<long>(::getpid()), attempt);

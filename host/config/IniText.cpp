@@ -199,50 +199,71 @@ std::optional<iniTextT::keyLineT> iniTextT::findKey(const sectionSpanT& section,
     return std::nullopt;
 }
 
-std::optional<std::string> iniTextT::read(std::string_view section, std::string_view key) const {
-    const std::optional<sectionSpanT> span = findSection(section);
-    if (!span) return std::nullopt;
-    const std::optional<keyLineT> line = findKey(*span, key);
-    if (!line) return std::nullopt;
-    const std::string_view raw = std::string_view(bytes_).substr(line->valueBegin, line->valueEnd - line->valueBegin);
-    return cutValue(fromFile(valueOf(raw)));
-}
-
-bool iniTextT::hasSection(std::string_view section) const { return findSection(section).has_value(); }
-
-std::vector<std::string> iniTextT::sectionNames() const {
-    std::vector<std::string> fileNames;
+const iniTextT::indexT& iniTextT::index() const {
+    if (index_) return *index_;
+    indexT index;
     const std::string_view text = bytes_;
     for (std::size_t pos = textStart(); pos < text.size();) {
         const lineT line = lineAt(text, pos);
         pos = line.next;
-        const parsedLineT parsed = parseLine(text.substr(line.begin, line.end - line.begin));
-        if (parsed.kind != lineKindT::Section) continue;
-        const bool seen = std::any_of(fileNames.begin(), fileNames.end(),
-                                      [&](const std::string& n) { return namesEqual(n, parsed.name); });
-        if (!seen) fileNames.emplace_back(parsed.name);
+        const std::string_view content = text.substr(line.begin, line.end - line.begin);
+        const parsedLineT parsed = parseLine(content);
+        const auto nameBegin = [&] { return static_cast<std::size_t>(parsed.name.data() - text.data()); };
+        if (parsed.kind == lineKindT::Section) {
+            index.sections.push_back({nameBegin(), parsed.name.size(), {}});
+        } else if (parsed.kind == lineKindT::Key && !index.sections.empty()) {
+            index.sections.back().keys.push_back(
+                {nameBegin(), parsed.name.size(), line.begin + parsed.valueBegin, line.end});
+        }
+    }
+    index_ = std::move(index);
+    return *index_;
+}
+
+const iniTextT::indexT::sectionT* iniTextT::indexedSection(std::string_view fileName) const {
+    for (const indexT::sectionT& section : index().sections)
+        if (namesEqual(slice(section.nameBegin, section.nameLength), fileName)) return &section;
+    return nullptr;
+}
+
+std::optional<std::string> iniTextT::read(std::string_view section, std::string_view key) const {
+    const indexT::sectionT* found = indexedSection(toFile(cutName(section)));
+    if (!found) return std::nullopt;
+    const std::string wanted = toFile(cutName(key));
+    for (const indexT::keyT& k : found->keys) {
+        if (namesEqual(slice(k.nameBegin, k.nameLength), wanted))
+            return cutValue(fromFile(valueOf(slice(k.valueBegin, k.valueEnd - k.valueBegin))));
+    }
+    return std::nullopt;
+}
+
+bool iniTextT::hasSection(std::string_view section) const {
+    return indexedSection(toFile(cutName(section))) != nullptr;
+}
+
+std::vector<std::string> iniTextT::sectionNames() const {
+    std::vector<std::string_view> fileNames;
+    for (const indexT::sectionT& section : index().sections) {
+        const std::string_view name = slice(section.nameBegin, section.nameLength);
+        if (std::none_of(fileNames.begin(), fileNames.end(), [&](std::string_view n) { return namesEqual(n, name); }))
+            fileNames.push_back(name);
     }
     std::vector<std::string> names;
-    for (const std::string& n : fileNames) names.push_back(fromFile(n));
+    for (const std::string_view n : fileNames) names.push_back(fromFile(n));
     return names;
 }
 
 std::vector<std::string> iniTextT::keyNames(std::string_view section) const {
-    std::vector<std::string> fileNames;
-    const std::optional<sectionSpanT> span = findSection(section);
-    if (!span) return {};
-    const std::string_view text = bytes_;
-    for (std::size_t pos = span->bodyBegin; pos < span->end;) {
-        const lineT line = lineAt(text, pos);
-        pos = line.next;
-        const parsedLineT parsed = parseLine(text.substr(line.begin, line.end - line.begin));
-        if (parsed.kind != lineKindT::Key) continue;
-        const bool seen = std::any_of(fileNames.begin(), fileNames.end(),
-                                      [&](const std::string& n) { return namesEqual(n, parsed.name); });
-        if (!seen) fileNames.emplace_back(parsed.name);
+    const indexT::sectionT* found = indexedSection(toFile(cutName(section)));
+    if (!found) return {};
+    std::vector<std::string_view> fileNames;
+    for (const indexT::keyT& k : found->keys) {
+        const std::string_view name = slice(k.nameBegin, k.nameLength);
+        if (std::none_of(fileNames.begin(), fileNames.end(), [&](std::string_view n) { return namesEqual(n, name); }))
+            fileNames.push_back(name);
     }
     std::vector<std::string> names;
-    for (const std::string& n : fileNames) names.push_back(fromFile(n));
+    for (const std::string_view n : fileNames) names.push_back(fromFile(n));
     return names;
 }
 
@@ -252,6 +273,7 @@ void iniTextT::write(std::string_view section, std::string_view key, std::string
     if (trim(sectionName).empty() || trim(keyName).empty()) return;
     const std::string fileValue = toFile(singleLine(value));
     const std::string eol(lineEnding());
+    changed();
 
     if (const std::optional<sectionSpanT> span = findSection(sectionName)) {
         if (const std::optional<keyLineT> line = findKey(*span, keyName)) {
@@ -282,7 +304,8 @@ void iniTextT::write(std::string_view section, std::string_view key, std::string
         }
         for (std::size_t i = trailingEnds; i < 2; ++i) added += eol;
     }
-    added += "[" + toFile(sectionName) + "]" + eol + toFile(keyName) + "=" + fileValue + eol;
+    added.append("[").append(toFile(sectionName)).append("]").append(eol);
+    added.append(toFile(keyName)).append("=").append(fileValue).append(eol);
     bytes_ += added;
 }
 
@@ -291,6 +314,7 @@ bool iniTextT::deleteKey(std::string_view section, std::string_view key) {
     if (!span) return false;
     const std::optional<keyLineT> line = findKey(*span, key);
     if (!line) return false;
+    changed();
     bytes_.erase(line->begin, line->next - line->begin);
     return true;
 }
@@ -298,6 +322,7 @@ bool iniTextT::deleteKey(std::string_view section, std::string_view key) {
 bool iniTextT::eraseSection(std::string_view section) {
     const std::optional<sectionSpanT> span = findSection(section);
     if (!span) return false;
+    changed();
     bytes_.erase(span->headerBegin, span->end - span->headerBegin);
     return true;
 }

@@ -20,6 +20,9 @@ namespace tes {
 inline constexpr std::size_t iniMaxNameLength = 255;
 inline constexpr std::size_t iniMaxValueLength = 2047;
 
+// Reads use an index of the sections and keys, built at the first read and dropped by every change,
+// so that reading all settings of a file costs one pass over it. A text is used by one thread at a
+// time (even for reading).
 class iniTextT {
 public:
     iniTextT() = default;
@@ -49,6 +52,17 @@ private:
     struct lineT;
     struct sectionSpanT;
     struct keyLineT;
+    // Offsets into bytes_, so that a copied text's index stays right.
+    struct indexT {
+        struct keyT {
+            std::size_t nameBegin, nameLength, valueBegin, valueEnd;
+        };
+        struct sectionT {
+            std::size_t nameBegin, nameLength;
+            std::vector<keyT> keys;
+        };
+        std::vector<sectionT> sections;
+    };
 
     static lineT lineAt(std::string_view text, std::size_t pos);
     bool isUtf8() const;
@@ -59,8 +73,13 @@ private:
     std::string_view lineEnding() const;
     std::optional<sectionSpanT> findSection(std::string_view name) const;
     std::optional<keyLineT> findKey(const sectionSpanT& section, std::string_view key) const;
+    const indexT& index() const;
+    const indexT::sectionT* indexedSection(std::string_view fileName) const;
+    std::string_view slice(std::size_t begin, std::size_t length) const { return std::string_view(bytes_).substr(begin, length); }
+    void changed() { index_.reset(); }
 
     std::string bytes_;
+    mutable std::optional<indexT> index_;
 };
 
 }  // namespace tes

@@ -269,7 +269,7 @@ namespace {
 bool reportSaveFailure(std::string_view file, const std::string& error) {
     if (failingFiles().insert(std::string(file)).second) {
         showConfigMessage(messageIconT::Error, "Settings Not Saved",
-                          "Cannot save the settings file\r\n\r\n        " + std::string(file) + "\r\n\r\n" +
+                          std::string("Cannot save the settings file\r\n\r\n        ").append(file) + "\r\n\r\n" +
                               error + "\r\n\r\nThe file was left as it was.");
     }
     return false;

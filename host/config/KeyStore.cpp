@@ -1,57 +1,54 @@
 #include "host/config/KeyStore.h"
 
-#include <sys/stat.h>
+#include <memory>
+#include <string_view>
 
-#include <filesystem>
-#include <system_error>
-
-#include "base/Text.h"
-#include "host/config/AtomicFile.h"
-#include "host/config/IniText.h"
+#include "platform/posix/PosixKeyStore.h"
 
 #ifndef TES_VERSION_MAJOR
 #define TES_VERSION_MAJOR "0"
 #endif
 
 namespace tes {
+namespace {
 
-std::string productMajorVersion() { return std::string(TES_VERSION_MAJOR).substr(0, 1); }
-
-std::string userFolderValueName() { return "v" + productMajorVersion() + "_user_foldername"; }
-
-std::string iniFileValueName() { return "v" + productMajorVersion() + "_ini_filename"; }
-
-std::string keyStoreFile(std::string_view configHome) {
-    std::string file(configHome);
-    if (!file.empty() && file.back() != '/') file += '/';
-    return file + "tessary/keystore.ini";
+// "v%s_..." with the major version digit.
+std::string versionedName(std::string_view suffix) {
+    std::string name = "v";
+    name += TES_VERSION_MAJOR[0];
+    name += suffix;
+    return name;
 }
 
-bool writeKeyStoreValues(std::string_view configHome, std::string_view userFolder, std::string_view iniFile) {
-    if (configHome.empty()) return false;
-    namespace fs = std::filesystem;
-    const std::string file = keyStoreFile(configHome);
-    const fs::path folder = fs::path(toUtf8(file)).parent_path();
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec) return false;
-        ::chmod(folder.c_str(), 0700);
-    }
-    std::string error;
-    std::optional<std::string> bytes = readWholeFile(file, &error);
-    if (!bytes && !error.empty()) return false;
-    iniTextT ini(bytes ? std::move(*bytes) : std::string());
-    ini.write(keyStoreSection, userFolderValueName(), userFolder);
-    ini.write(keyStoreSection, iniFileValueName(), iniFile);
-    return writeFileAtomically(file, ini.bytes());
+platform::KeyStore*& chosenStore() {
+    static platform::KeyStore* store = nullptr;
+    return store;
 }
 
-std::optional<std::string> readKeyStoreValue(std::string_view configHome, std::string_view name) {
-    if (configHome.empty()) return std::nullopt;
-    std::optional<std::string> bytes = readWholeFile(keyStoreFile(configHome));
-    if (!bytes) return std::nullopt;
-    return iniTextT(std::move(*bytes)).read(keyStoreSection, name);
+}  // namespace
+
+std::string productMajorVersion() { return std::string(1, TES_VERSION_MAJOR[0]); }
+
+std::string userFolderValueName() { return versionedName("_user_foldername"); }
+
+std::string iniFileValueName() { return versionedName("_ini_filename"); }
+
+void setConfigKeyStore(platform::KeyStore* store) { chosenStore() = store; }
+
+platform::KeyStore& configKeyStore() {
+    if (chosenStore()) return *chosenStore();
+    static platform::posix::PosixKeyStore userStore;
+    return userStore;
+}
+
+bool registerConfig(platform::KeyStore& store, const std::string& userFolder, const std::string& iniFile) {
+    const bool folderWritten = store.write(userFolderValueName(), userFolder);
+    const bool fileWritten = store.write(iniFileValueName(), iniFile);
+    return folderWritten && fileWritten;
+}
+
+registeredConfigT readRegisteredConfig(const platform::KeyStore& store) {
+    return registeredConfigT{store.read(userFolderValueName()).value_or(""), store.read(iniFileValueName()).value_or("")};
 }
 
 }  // namespace tes

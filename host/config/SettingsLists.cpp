@@ -61,7 +61,7 @@ std::vector<std::string> readGlossaryKeys(const iniTextT& ini, std::string_view 
     std::vector<std::string> files;
     const std::string folder = userFolder();
     for (int i = 0; i < maxListedGlossaries; ++i) {
-        const std::string value = readString(ini, section, "Glossary" + std::to_string(i), "");
+        const std::string value = readString(ini, section, std::string("Glossary") + std::to_string(i), "");
         if (value.empty()) break;
         files.push_back(resolveIniPath(value, folder));
     }
@@ -74,7 +74,7 @@ bool writeGlossaryKeys(std::string_view section, const std::vector<std::string>&
         ini.eraseSection(section);
         if (!current.empty()) writePath(ini, section, "Current", current, folder);
         for (std::size_t i = 0; i < files.size(); ++i)
-            writePath(ini, section, "Glossary" + std::to_string(i), files[i], folder);
+            writePath(ini, section, std::string("Glossary") + std::to_string(i), files[i], folder);
     });
 }
 

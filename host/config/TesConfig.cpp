@@ -192,7 +192,7 @@ bool buildConfig(const commandLineT& switches, tessaryConfigT& config) {
     const int code = validateConfig(config);
     if (code == ConfigOk) return true;
     showConfigMessage(messageIconT::Error, "Invalid Configuration",
-                      "Error " + std::to_string(code) + " for config:\r\n\r\nuser folder: " + config.userFolder +
+                      std::string("Error ") + std::to_string(code) + " for config:\r\n\r\nuser folder: " + config.userFolder +
                           "\r\nini file:    " + config.mainSettingsFile);
     return false;
 }
@@ -201,7 +201,7 @@ bool applyConfig(const commandLineT& switches) {
     tessaryConfigT config;
     if (!buildConfig(switches, config)) return false;
     setActiveConfig(config);
-    writeKeyStoreValues(configEnvironment().configHome, config.userFolder, config.mainSettingsFile);
+    registerConfig(configKeyStore(), config.userFolder, config.mainSettingsFile);
     return true;
 }
 
@@ -227,12 +227,5 @@ std::string tempFolder() { return activeConfig().tempFolder; }
 std::string technicalPreferencesFile() { return activeConfig().technicalPreferencesFile; }
 std::string mainSettingsFile() { return activeConfig().mainSettingsFile; }
 std::string userPreferencesFile() { return activeConfig().userPreferencesFile; }
-
-registeredConfigT readRegisteredConfig(const configEnvironmentT& environment) {
-    registeredConfigT registered;
-    registered.userFolder = readKeyStoreValue(environment.configHome, userFolderValueName()).value_or("");
-    registered.iniFile = readKeyStoreValue(environment.configHome, iniFileValueName()).value_or("");
-    return registered;
-}
 
 }  // namespace tes

@@ -32,7 +32,7 @@ struct tessaryConfigT {
 struct configEnvironmentT {
     std::string programFolder;    // folder of the running executable
     std::string homeFolder;       // $HOME
-    std::string configHome;       // $XDG_CONFIG_HOME, else ~/.config (holds the key store)
+    std::string configHome;       // $XDG_CONFIG_HOME, else ~/.config
     std::string documentsFolder;  // the XDG documents folder, else ~/Documents
     std::string dataFolder;       // the shipped data: installed copy, or the repository's data folder
     bool installed = false;       // run from an installation rather than from a build tree
@@ -81,7 +81,8 @@ int validateConfig(const tessaryConfigT& config);
 // Computes and validates; on failure shows "Invalid Configuration" and returns false.
 bool buildConfig(const commandLineT& switches, tessaryConfigT& config);
 // Builds, and on success makes it the active configuration (also the settings files the options
-// and lists use) and writes the two key store values.
+// and lists use) and writes the two key store values (KeyStore.h; TesGenDates reads them back with
+// readRegisteredConfig).
 bool applyConfig(const commandLineT& switches);
 // Makes a configuration active without checks or key store (tests, TesGenDates).
 void setActiveConfig(const tessaryConfigT& config);
@@ -98,14 +99,6 @@ std::string tempFolder();
 std::string technicalPreferencesFile();
 std::string mainSettingsFile();
 std::string userPreferencesFile();
-
-// What the key store says the running (or last) tessary uses; empty when unknown. TesGenDates
-// finds the user folder and main settings file this way.
-struct registeredConfigT {
-    std::string userFolder;
-    std::string iniFile;
-};
-registeredConfigT readRegisteredConfig(const configEnvironmentT& environment);
 
 std::string joinPath(std::string_view folder, std::string_view name);
 

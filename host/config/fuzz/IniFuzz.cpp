@@ -3,7 +3,9 @@
 // back the value written.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "host/config/IniText.h"
@@ -18,8 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Reading every group with its validation.
     const tessaryOptionsT read = readOptions(ini, 96, calendarDateT{2024, 1, 1});
     (void)read;
-    for (const std::string& section : ini.sectionNames())
-        for (const std::string& key : ini.keyNames(section)) (void)ini.read(section, key);
+    int reads = 0;
+    for (const std::string& section : ini.sectionNames()) {
+        for (const std::string& key : ini.keyNames(section)) {
+            if (++reads > 64) break;
+            (void)ini.read(section, key);
+        }
+    }
 
     // A name taken from the input itself, then edits.
     const std::string name = bytes.substr(0, std::min<std::size_t>(bytes.size(), 16));

@@ -126,7 +126,7 @@ TEST(IniTextTest, NamesAreCutTo255Bytes) {
     const std::string longKey(300, 'k');
     iniTextT ini;
     ini.write("S", longKey, "v");
-    EXPECT_EQ(ini.bytes(), "[S]\r\n" + std::string(255, 'k') + "=v\r\n");
+    EXPECT_EQ(ini.bytes(), std::string("[S]\r\n") + std::string(255, 'k') + "=v\r\n");
     EXPECT_EQ(ini.read("S", longKey), "v");
 }
 

@@ -54,7 +54,7 @@ TEST_F(SettingsListsTest, AFullListDropsItsOldestEntry) {
 }
 
 TEST_F(SettingsListsTest, SearchTermsKeepEightAndCompareWithoutCase) {
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(pushRecent(recentListT::SearchTerms, "term " + std::to_string(i)));
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(pushRecent(recentListT::SearchTerms, std::string("term ") + std::to_string(i)));
     ASSERT_TRUE(pushRecent(recentListT::SearchTerms, "TERM 5"));
     const std::vector<std::string> terms = readRecentList(recentListT::SearchTerms);
     ASSERT_EQ(terms.size(), 8u);

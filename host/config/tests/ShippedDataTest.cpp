@@ -41,7 +41,7 @@ std::vector<std::string> splitCrLf(const std::string& bytes, std::string& proble
             return lines;
         }
         std::string line = bytes.substr(pos, end - pos);
-        if (line.find_first_of("\r\n") != std::string::npos) problem = "bare CR or LF in line " + std::to_string(lines.size() + 1);
+        if (line.find_first_of("\r\n") != std::string::npos) problem = std::string("bare CR or LF in line ") + std::to_string(lines.size() + 1);
         lines.push_back(std::move(line));
         pos = end + 2;
     }
@@ -134,7 +134,7 @@ TEST_P(ShippedGlossaryTest, IsWellFormedLineByLine) {
         ASSERT_FALSE(shortForm->empty()) << line;
         EXPECT_EQ(reader.attributes().size(), 2u) << line;
         // Exactly what the writer makes of these values.
-        EXPECT_EQ(line, "<data short=\"" + xmlEscape(*shortForm) + "\" long=\"" + xmlEscape(*longForm) + "\" />");
+        EXPECT_EQ(line, std::string("<data short=\"") + xmlEscape(*shortForm) + "\" long=\"" + xmlEscape(*longForm) + "\" />");
         EXPECT_NE(longForm->front(), '{') << "a long form of plain text must not start a command: " << line;
         const entryT entry{*shortForm, *longForm};
         if (!entries.empty()) {
@@ -240,12 +240,13 @@ TEST(ShippedDataTest, EveryShippedKeyIsKnown) {
     for (const std::string& section : shipped.sectionNames()) {
         if (section == "Active Glossaries") continue;
         for (const std::string& key : shipped.keyNames(section)) {
-            const std::string value = *shipped.read(section, key);
+            const std::string value = shipped.read(section, key).value_or("");
             std::string changed;
-            if (value == "Y" || value == "N") changed = value == "Y" ? "N" : "Y";
+            if (value == "Y") changed = std::string(1, 'N');
+            else if (value == "N") changed = std::string(1, 'Y');
             else if (parseIniInteger(value)) changed = std::to_string(*parseIniInteger(value) + 1);
             else if (parseIniColor(value)) changed = formatIniColor(*parseIniColor(value) ^ 1);
-            else if (value == "bold" || value == "regular") changed = value == "bold" ? "regular" : "bold";
+            else if (value == "bold" || value == "regular") changed = std::string(value == "bold" ? "regular" : "bold");
             else changed = value + "-";
             iniTextT mutated = shipped;
             mutated.write(section, key, changed);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +8,8 @@
 #include "host/config/KeyStore.h"
 #include "host/config/TesConfig.h"
 #include "host/config/tests/TempFolder.h"
+#include "platform/posix/PosixKeyStore.h"
+#include "platform/sim/SimStores.h"
 
 namespace tes {
 namespace {
@@ -62,6 +63,7 @@ protected:
         fs::create_directories(env_.documentsFolder);
         resetConfigForTests();
         setConfigEnvironment(env_);
+        setConfigKeyStore(&store_);
         setConfigMessageSink([this](messageIconT, const std::string& caption, const std::string& text) {
             captions_.push_back(caption);
             texts_.push_back(text);
@@ -69,6 +71,7 @@ protected:
     }
     void TearDown() override {
         setConfigMessageSink(nullptr);
+        setConfigKeyStore(nullptr);
         resetConfigForTests();
     }
 
@@ -82,6 +85,7 @@ protected:
 
     tempFolderT tmp_;
     configEnvironmentT env_;
+    platform::sim::SimKeyStore store_;
     std::vector<std::string> captions_;
     std::vector<std::string> texts_;
 };
@@ -153,10 +157,12 @@ TEST_F(ConfigTest, AnInvalidConfigurationIsShownAndNeverApplied) {
     ASSERT_EQ(captions_.size(), 1u);
     EXPECT_EQ(captions_[0], "Invalid Configuration");
     EXPECT_EQ(texts_[0], "Error 2020 for config:\r\n\r\nuser folder: " + u + "\r\nini file:    " + u + "/Settings/Tessary.ini");
-    EXPECT_FALSE(fs::exists(keyStoreFile(env_.configHome)));
+    EXPECT_EQ(readRegisteredConfig(store_).userFolder, "");
 }
 
 TEST_F(ConfigTest, ApplyingPublishesTheConfigurationInTheKeyStore) {
+    platform::posix::PosixKeyStore store(tmp_.path() / "config/tessary/keystore");
+    setConfigKeyStore(&store);
     const std::string u = tmp_ / "u";
     makeUserFolder(u);
     ASSERT_TRUE(applyConfig({u, "", "", false}));
@@ -165,34 +171,34 @@ TEST_F(ConfigTest, ApplyingPublishesTheConfigurationInTheKeyStore) {
     EXPECT_EQ(mainSettingsFile(), u + "/Settings/Tessary.ini");
     EXPECT_EQ(glossaryFolder(), u + "/Glossary");
 
-    const registeredConfigT registered = readRegisteredConfig(env_);
+    // What TesGenDates finds, through its own view of the same store.
+    const platform::posix::PosixKeyStore reader(tmp_.path() / "config/tessary/keystore");
+    registeredConfigT registered = readRegisteredConfig(reader);
     EXPECT_EQ(registered.userFolder, u);
     EXPECT_EQ(registered.iniFile, u + "/Settings/Tessary.ini");
-    EXPECT_EQ(readBytes(keyStoreFile(env_.configHome)),
-              "[Software\\Halvorn Software\\Tessary]\r\n" + userFolderValueName() + "=" + u + "\r\n" + iniFileValueName() +
-                  "=" + u + "/Settings/Tessary.ini\r\n");
-    EXPECT_EQ(userFolderValueName(), "v" + productMajorVersion() + "_user_foldername");
-    struct stat st {};
-    ASSERT_EQ(::stat((env_.configHome + "/tessary").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(reader.read(std::string("v") + productMajorVersion() + "_user_foldername"), u);
 
     // Applying another configuration replaces both values.
     const std::string v = tmp_ / "v";
     makeUserFolder(v);
     writeBytes(v + "/alt.ini", "");
     ASSERT_TRUE(applyConfig({v, "", v + "/alt.ini", false}));
-    EXPECT_EQ(readRegisteredConfig(env_).iniFile, v + "/alt.ini");
-    EXPECT_EQ(readRegisteredConfig(env_).userFolder, v);
+    registered = readRegisteredConfig(reader);
+    EXPECT_EQ(registered.iniFile, v + "/alt.ini");
+    EXPECT_EQ(registered.userFolder, v);
+    setConfigKeyStore(nullptr);
 }
 
 TEST_F(ConfigTest, KeyStoreFailuresAreSilent) {
-    // Its folder cannot be made: a file stands in the way.
-    writeBytes(env_.configHome, "not a folder");
+    platform::sim::SimKeyStore store;
+    store.failWrites(true);
+    setConfigKeyStore(&store);
     const std::string u = tmp_ / "u";
     makeUserFolder(u);
     EXPECT_TRUE(applyConfig({u, "", "", false}));
     EXPECT_TRUE(captions_.empty());
-    EXPECT_EQ(readRegisteredConfig(env_).userFolder, "");
+    EXPECT_EQ(readRegisteredConfig(store).userFolder, "");
+    setConfigKeyStore(nullptr);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST(OptionValidationTest, ValuesOutsideTheirRangeReadAsSpecified) {
         {"Station", "Glossary Table width", "-10", [](const tessaryOptionsT& o) { return o.station.glossaryTableWidth; }, 150},
     };
     for (const validationCase& c : cases) {
-        const std::string text = c.stored ? "[" + std::string(c.section) + "]\r\n" + c.key + "=" + c.stored + "\r\n" : "";
+        const std::string text = c.stored ? std::string("[") + c.section + "]\r\n" + c.key + "=" + c.stored + "\r\n" : "";
         EXPECT_EQ(c.get(read(text)), c.expected) << c.section << " / " << c.key << " = " << (c.stored ? c.stored : "(missing)");
     }
 }
