@@ -1,0 +1,32 @@
+#pragma once
+// The commands the producer itself needs while the command modules are not plugged in: AbortExpansion
+// (the expander writes it in place of a command that failed before production) and Unicode. Every
+// other command goes to the next runner.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "production/ProducerServices.h"
+
+namespace tes {
+
+// The code points of a Unicode command's content: items separated by ",", each an integer after a
+// leading "U", "u", "X" or "x" is read as a hexadecimal marker (and a following "+" as "0"); items
+// that give 0 or no valid code point are skipped.
+std::vector<char32_t> parseUnicodeList(std::string_view content);
+
+class BasicCommands final : public CommandRunner {
+public:
+    explicit BasicCommands(CommandRunner* next = nullptr) : next_(next) {}
+    void setNext(CommandRunner* next) { next_ = next; }
+
+    commandResultT run(std::uint8_t kind, std::uint8_t subKind, const std::optional<std::string>& text,
+                       ProductionSteps& steps) override;
+
+private:
+    CommandRunner* next_;
+};
+
+}  // namespace tes

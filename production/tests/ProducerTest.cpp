@@ -1,0 +1,569 @@
+#include "production/Producer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "production/ClipboardFormats.h"
+#include "production/KeyDef.h"
+#include "production/tests/ProducerTestSupport.h"
+
+namespace tes {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::ClipFormat;
+using platform::sim::KeyDirection;
+namespace vk = platform::vk;
+
+class ProducerTest : public ::testing::Test, public testing::ProducerFixture {
+protected:
+    // PlayClipboard is a step the program makes (no long form names it).
+    void playClipboard() {
+        producer_.startProduction(0, "");
+        producer_.pushStep(PLAY_CLIPBOARD_KEY, 0, std::nullopt);
+        settle();
+    }
+};
+
+// ---------------------------------------------------------------- typing, erasing, ending
+
+TEST_F(ProducerTest, ErasesWhatWasTypedAndTypesTheLongForm) {
+    setText("Say thx");
+    produce(3, "thanks ");
+    EXPECT_EQ(text(), "Say thanks ");
+    EXPECT_FALSE(producer_.isProducing());
+    EXPECT_TRUE(display_.shown.empty());
+    EXPECT_EQ(host_.count(producertrace::BeginPlayback), 1);
+    EXPECT_EQ(host_.count(producertrace::EndPlayback), 1);
+}
+
+TEST_F(ProducerTest, NothingToEraseAndAnEmptyLongFormStillEndNormally) {
+    setText("abc");
+    produce(0, "");
+    EXPECT_EQ(text(), "abc");
+    EXPECT_FALSE(producer_.isProducing());
+    EXPECT_EQ(host_.count(producertrace::BeginPlayback), 0);  // nothing to play
+    EXPECT_EQ(host_.count(producertrace::Chrono), 1);         // the production's stopwatch
+}
+
+TEST_F(ProducerTest, KeysAndTextOfALongFormReachTheClientInOrder) {
+    produce(0, "Dear Sir,{Enter}{Tab}Yours{Left 5}My ");
+    EXPECT_EQ(text(), "Dear Sir,\n\tMy Yours");
+}
+
+TEST_F(ProducerTest, LineBreaksNextToKeysAreLayoutNotText) {
+    // As the whole long form reads: the break after {Enter} and the one before {Tab} type nothing.
+    produce(0, "a{Enter}\nb\n{Tab}c");
+    EXPECT_EQ(text(), "a\nb\tc");
+}
+
+TEST_F(ProducerTest, CharactersBeyondCodePage1252AreTypedAsThemselves) {
+    // é and € have bytes in code page 1252, Ω and the emoji only references.
+    produce(0, "caf\xE9 \x80 &#x3A9; &#xD83D;&#xDE00; &#233;");
+    EXPECT_EQ(text(), "café € Ω 😀 é");
+    EXPECT_EQ(text().find("&#"), std::string::npos);
+}
+
+TEST_F(ProducerTest, AVirtualMachineClientGetsHighCharactersAsAltAndTheKeypad) {
+    host_.delivery.executableName = "VirtualBoxVM.exe";
+    produce(0, "\xE9");
+    std::vector<std::uint32_t> downs;
+    for (const auto& e : clientKeys())
+        if (e.isKeyDown()) downs.push_back(e.vk);
+    EXPECT_EQ(downs, (std::vector<std::uint32_t>{vk::Menu, vk::Numpad0, vk::Numpad0 + 2, vk::Numpad0 + 3,
+                                                  vk::Numpad0 + 3}));
+}
+
+TEST_F(ProducerTest, ADeadAccentIsTypedWithTheSpaceThatFollowsIt) {
+    const platform::sim::SimClient intl = desk_.createTextClient("/usr/bin/kate", "Kate", "us-intl");
+    desk_.activate(intl.edit);
+    host_.delivery.thread = intl.thread;
+    host_.delivery.focusWindow = intl.edit;
+    producer_.startProduction(0, "it's \"quoted\" ~");
+    settle();
+    EXPECT_EQ(desk_.editBox(intl.edit)->textUtf8(), "it's \"quoted\" ~");
+}
+
+// ---------------------------------------------------------------- slices and the delimiter
+
+TEST_F(ProducerTest, ALongTextGoesInSeveralSlicesEachAfterThePreviousDelimiter) {
+    std::string body;
+    for (int i = 0; i < 3000; ++i) body += static_cast<char>(i % 7 == 6 ? ' ' : 'A' + i % 26);
+    produce(0, "{PlayText}" + body + "{/PlayText}");
+    EXPECT_EQ(text(), body);
+    ASSERT_GE(injector_.batches.size(), 4u);
+    for (std::size_t i = 0; i < injector_.batches.size(); ++i) {
+        const auto& batch = injector_.batches[i];
+        // Slice i is sent once the delimiters of the i slices before it have come back.
+        EXPECT_EQ(batch.delimitersSeenBefore, static_cast<int>(i)) << "slice " << i;
+        EXPECT_LE(batch.events.size(), kSliceLimit + 8) << "slice " << i;
+        EXPECT_EQ(batch.events.back().vk, host_.config.sliceDelimiterVk);
+        EXPECT_TRUE(batch.events.back().isKeyUp());
+    }
+}
+
+TEST_F(ProducerTest, ACommandAfterTextWaitsUntilTheTextIsDelivered) {
+    setText("");
+    produce(0, "Hello {ActivateTessary}world");
+    ASSERT_EQ(commands_.calls.size(), 1u);
+    EXPECT_EQ(commands_.calls[0].kind, WINDOW_CONTROL_KEY);
+    EXPECT_EQ(commands_.calls[0].clientText, "Hello ");
+    EXPECT_EQ(text(), "Hello world");
+}
+
+TEST_F(ProducerTest, TheHookLibraryConfirmsWhenEngaged) {
+    host_.delivery.applicationFrameHost = false;
+    produce(0, "engaged");
+    EXPECT_EQ(text(), "engaged");
+    EXPECT_EQ(library_.activations, 1);
+    EXPECT_EQ(library_.suspensions, 1);
+    EXPECT_FALSE(library_.active);
+}
+
+TEST_F(ProducerTest, AnInvalidDelimiterSettingUsesTheDefaultKey) {
+    host_.config.sliceDelimiterVk = 0;
+    producer_.startProduction(0, "x");
+    host_.config.sliceDelimiterVk = 252;  // what the hook compares with
+    settle();
+    EXPECT_EQ(text(), "x");
+}
+
+// ---------------------------------------------------------------- the watchdog
+
+TEST_F(ProducerTest, TheWatchdogSendsALostDelimiterAgain) {
+    delimitersToLose_ = 1;
+    producer_.startProduction(0, "resent");
+    desk_.runUntilIdle();
+    EXPECT_TRUE(producer_.isPlaying());
+    settle();
+    EXPECT_EQ(text(), "resent");
+    EXPECT_FALSE(producer_.isProducing());
+    EXPECT_TRUE(display_.shown.empty());
+    // The slice itself went once; only its delimiter went again.
+    ASSERT_EQ(injector_.batches.size(), 2u);
+    EXPECT_EQ(injector_.batches[1].events.size(), 1u);
+}
+
+TEST_F(ProducerTest, TheSecondStallAbortsAndIsReported) {
+    delimitersToLose_ = 100;
+    host_.contextResets = 0;
+    producer_.startProduction(0, "never confirmed{ActivateTessary}");
+    settle();
+    EXPECT_FALSE(producer_.isProducing());
+    EXPECT_FALSE(producer_.isPlaying());
+    EXPECT_FALSE(desk_.hasTimer(producertimer::Watchdog));
+    ASSERT_EQ(display_.shown.size(), 1u);
+    EXPECT_EQ(display_.shown[0].caption, "Expansion Aborted");
+    EXPECT_EQ(display_.shown[0].text, kPlaybackStalled);
+    EXPECT_GE(host_.contextResets, 1);
+    EXPECT_EQ(host_.count(producertrace::AbortPlayback), 1);
+    EXPECT_TRUE(commands_.calls.empty());  // nothing after the aborted playback runs
+}
+
+TEST_F(ProducerTest, AFailedInjectionIsReported) {
+    injector_.failAll = true;
+    produce(0, "lost");
+    EXPECT_FALSE(producer_.isProducing());
+    ASSERT_EQ(display_.shown.size(), 1u);
+    EXPECT_EQ(display_.shown[0].caption, "Expansion Aborted");
+    EXPECT_EQ(display_.shown[0].text, kInjectionFailed);
+}
+
+// ---------------------------------------------------------------- keys typed meanwhile, Escape
+
+TEST_F(ProducerTest, KeysTypedDuringAProductionArePlayedAfterItInOrder) {
+    producer_.startProduction(0, "expansion ");
+    desk_.queueKey('A', KeyDirection::Down);
+    desk_.queueKey('A', KeyDirection::Up);
+    desk_.queueKey('B', KeyDirection::Down);
+    desk_.queueKey('B', KeyDirection::Up);
+    settle();
+    EXPECT_EQ(text(), "expansion ab");
+    // Replayed keys carry their own tag.
+    int replayed = 0;
+    for (const auto& e : clientKeys()) replayed += e.extraInfo == producerextra::Replayed ? 1 : 0;
+    EXPECT_EQ(replayed, 4);
+}
+
+TEST_F(ProducerTest, EscapeAbortsTheProductionAndDropsTheTypedKeys) {
+    producer_.startProduction(0, "{PlayText}never typed{/PlayText}{ActivateTessary}more");
+    desk_.queueKey('A', KeyDirection::Down);
+    desk_.queueKey('A', KeyDirection::Up);
+    desk_.queueKey(vk::Escape, KeyDirection::Down);
+    settle();
+    EXPECT_FALSE(producer_.isProducing());
+    EXPECT_EQ(text(), "");
+    EXPECT_TRUE(commands_.calls.empty());
+    EXPECT_GE(host_.contextResets, 1);
+    EXPECT_EQ(keyDownsOf(vk::Escape), 0);  // swallowed
+    EXPECT_TRUE(producer_.typedAhead().empty());
+}
+
+TEST_F(ProducerTest, EscapeDuringAPauseKillsThePause) {
+    host_.delivery.throttle = 30;
+    producer_.startProduction(0, "abc");
+    desk_.runUntilIdle();
+    EXPECT_TRUE(desk_.hasTimer(producertimer::Pause));
+    desk_.tapKey(vk::Escape);
+    EXPECT_FALSE(desk_.hasTimer(producertimer::Pause));
+    desk_.advance(200ms);
+    EXPECT_EQ(text(), "a");
+}
+
+// ---------------------------------------------------------------- type, post or paste
+
+TEST_F(ProducerTest, TextUpToCopyPasteLevelIsTypedAndLongerTextPasted) {
+    struct Case {
+        int length;
+        bool pasted;
+    };
+    for (const Case c : {Case{64, false}, Case{65, true}}) {
+        SCOPED_TRACE(c.length);
+        setText("");
+        desk_.clipboard().putText("before");
+        const std::string body(static_cast<std::size_t>(c.length), 'x');
+        produce(0, body);
+        EXPECT_EQ(text(), body);
+        EXPECT_EQ(clipboardText(), c.pasted ? body : "before");
+    }
+}
+
+TEST_F(ProducerTest, ACharacterReferenceCountsAsOneCharacterForThePasteLevel) {
+    host_.delivery.copyPasteLevel = 3;
+    desk_.clipboard().putText("before");
+    produce(0, "ab&#x3A9;");
+    EXPECT_EQ(text(), "abΩ");
+    EXPECT_EQ(clipboardText(), "before");
+}
+
+TEST_F(ProducerTest, SmartPasteTypesTheFirstWordAndTheTrailingSpacesAndPastesTheMiddle) {
+    host_.delivery.copyPasteLevel = 10;
+    host_.delivery.smartPaste = true;
+    const std::string body = "Regarding your letter of the fifth, we agree.  ";
+    produce(0, body);
+    EXPECT_EQ(text(), body);
+    EXPECT_EQ(clipboardText(), "your letter of the fifth, we agree.");
+}
+
+TEST_F(ProducerTest, SmartPasteTypesATextWithoutSpacesWhole) {
+    const smartPartsT parts = splitForSmartPaste("word");
+    EXPECT_EQ(parts.firstWord, "word");
+    EXPECT_EQ(parts.middle, "");
+    EXPECT_EQ(parts.trailing, "");
+    const smartPartsT spaced = splitForSmartPaste("one two three \r\n");
+    EXPECT_EQ(spaced.firstWord, "one ");
+    EXPECT_EQ(spaced.middle, "two three");
+    EXPECT_EQ(spaced.trailing, " \r\n");
+}
+
+TEST_F(ProducerTest, APastedTextEndingWithLineBreaksIsFollowedByThatManyEnters) {
+    for (const std::string breaks : {"\n\n", "\r\n\r\n"}) {
+        setText("");
+        produce(0, "{PasteText}pasted text" + breaks + "{/PasteText}");
+        EXPECT_EQ(text(), "pasted text\n\n");
+        EXPECT_EQ(clipboardText(), "pasted text");
+    }
+}
+
+TEST_F(ProducerTest, PostedTextGoesAsCharacterMessagesAfterEarlierInputIsConsumed) {
+    host_.delivery.sendOneByOneMethod = 2;
+    host_.delivery.applicationFrameHost = false;
+    produce(0, "{Home}posted\tx");
+    EXPECT_EQ(text(), "posted\tx");
+    int chars = 0;
+    for (const auto& m : desk_.messagesReceived(client_.edit)) chars += m.id == platform::wm::Char ? 1 : 0;
+    EXPECT_EQ(chars, 8);
+    EXPECT_EQ(library_.activations, 2);  // the playback of {Home}, then the hook loop
+}
+
+TEST_F(ProducerTest, PostReturnMethodsAreChosenPerCharacterKind) {
+    host_.delivery.sendOneByOneMethod = 3;  // weak sync: waits for the client to be idle
+    host_.delivery.postReturnMethod = 4;
+    host_.delivery.returnCommandId = 77;
+    desk_.editBox(client_.edit)->bindCommand(77, platform::sim::EditCommand::Return);
+    produce(0, "{String}a\rb{/String}");
+    EXPECT_EQ(host_.idleWaits, 1);
+    EXPECT_TRUE(desk_.messagesReceived(client_.top).size() >= 1);
+    EXPECT_EQ(desk_.messagesReceived(client_.top).back().id, platform::wm::Command);
+}
+
+TEST_F(ProducerTest, PasteHtmlRoundTripsNonAsciiTextThroughTheEnvelope) {
+    produce(0, "{PasteHtml}<b>Gr\xFC\xDF" "e &#x3A9;</b>{/PasteHtml}");
+    const auto envelope = desk_.clipboard().content().at(ClipFormat::Html);
+    const htmlFormatT parsed = parseHtmlFormat(envelope);
+    // Characters beyond code page 1252 stay character references, which HTML reads as themselves.
+    EXPECT_EQ(parsed.fragment, "<b>Grüße &#x3A9;</b>");
+    EXPECT_EQ(clipboardText(), "Grüße Ω");
+    EXPECT_EQ(text(), "Grüße Ω");
+}
+
+TEST_F(ProducerTest, ThePasteMethodChoosesTheKeystroke) {
+    host_.delivery.pasteMethod = 2;
+    produce(0, "{PasteText}via shift insert{/PasteText}");
+    EXPECT_EQ(text(), "via shift insert");
+    EXPECT_EQ(keyDownsOf('V'), 0);
+    EXPECT_EQ(keyDownsOf(vk::Insert), 1);
+}
+
+TEST_F(ProducerTest, APasteIsPacedByTheSlowKeyThrottle) {
+    produce(0, "{PasteText}slow{/PasteText}");
+    std::vector<std::uint64_t> begins;
+    for (const auto& m : handled_)
+        if (m.id == platform::WM_TIMER && m.wParam == producertimer::Pause) begins.push_back(1);
+    EXPECT_EQ(begins.size(), 2u);  // before and after the keystroke
+    host_.config.slowKeyThrottle = 0;
+    handled_.clear();
+    setText("");
+    produce(0, "{PasteText}fast{/PasteText}");
+    EXPECT_EQ(text(), "fast");
+    for (const auto& m : handled_) EXPECT_FALSE(m.id == platform::WM_TIMER && m.wParam == producertimer::Pause);
+}
+
+TEST_F(ProducerTest, AThrottledTextGoesOneCharacterPerSliceWithPauses) {
+    host_.delivery.throttle = 30;
+    produce(0, "abc");
+    EXPECT_EQ(text(), "abc");
+    std::vector<std::uint32_t> times;
+    for (const auto& e : clientKeys())
+        if (e.isKeyDown() && e.vk >= 'A' && e.vk <= 'C') times.push_back(e.time);
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_GE(times[1] - times[0], 30u);
+    EXPECT_GE(times[2] - times[1], 30u);
+}
+
+TEST_F(ProducerTest, AThrottledCombinationRepeatsOnePerSlice) {
+    host_.delivery.throttle = 20;
+    setText("abcd");
+    produce(0, "{Backspace 3}");
+    EXPECT_EQ(text(), "a");
+    EXPECT_EQ(keyDownsOf(vk::Back), 3);
+}
+
+// ---------------------------------------------------------------- modifiers and Caps Lock
+
+TEST_F(ProducerTest, CapsLockIsOffWhileTypingAndOnAgainAfterwards) {
+    desk_.setToggled(vk::Capital, true);
+    host_.capsWasOn = true;
+    produce(0, "Mixed Case");
+    EXPECT_EQ(text(), "Mixed Case");
+    EXPECT_TRUE(desk_.platform().keyboard.isToggled(vk::Capital));
+}
+
+TEST_F(ProducerTest, AShiftTheUserHoldsIsReleasedAndPressedAgain) {
+    desk_.typeKey(vk::LShift, KeyDirection::Down);
+    produce(0, "lower");
+    EXPECT_EQ(text(), "lower");
+    EXPECT_TRUE(desk_.platform().keyboard.isKeyDown(vk::LShift));
+}
+
+TEST_F(ProducerTest, ControlIsPressedAgainWhenAHotkeyAskedForIt) {
+    desk_.typeKey(vk::LControl, KeyDirection::Down);
+    producer_.controlWasHeld();
+    produce(0, "x");
+    EXPECT_EQ(text(), "x");
+    EXPECT_TRUE(desk_.platform().keyboard.isKeyDown(vk::LControl));
+}
+
+// ---------------------------------------------------------------- refused steps, new productions
+
+TEST_F(ProducerTest, ADialogStepRefusedForAnOpenModalDialogEndsTheProduction) {
+    host_.modal = true;
+    producer_.startProduction(0, "typed {ViewCurrentGlossary} rest");
+    desk_.queueKey('Q', KeyDirection::Down);
+    desk_.queueKey('Q', KeyDirection::Up);
+    settle();
+    EXPECT_FALSE(producer_.isProducing());  // the keyboard is no longer held
+    ASSERT_EQ(display_.shown.size(), 1u);
+    EXPECT_EQ(display_.shown[0].text, kModalDialogPreventsExpansion);
+    EXPECT_EQ(display_.shown[0].caption, "Expansion Aborted");
+    EXPECT_EQ(host_.modalFronted, 1);
+    EXPECT_TRUE(commands_.calls.empty());
+    EXPECT_EQ(text(), "typed ");
+    // The user's keys work again.
+    desk_.tapKey('Z');
+    EXPECT_EQ(text(), "typed z");
+}
+
+TEST_F(ProducerTest, AProductionStartedDuringAPlaybackRunsOneChainAndSendsNoSliceTwice) {
+    std::string first;
+    for (int i = 0; i < 2500; ++i) first += static_cast<char>('a' + i % 26);
+    holdConfirmations_ = true;
+    producer_.startProduction(0, "{PlayText}" + first + "{/PlayText}{ActivateTessary}");
+    desk_.runUntilIdle();
+    ASSERT_TRUE(producer_.isPlaying());
+    const std::size_t sentBefore = injector_.batches.size();
+    // Another production (an API request, a dialog's resume) starts now.
+    producer_.startProduction(0, "{PlayText}SECOND{/PlayText}{ActivateTessary}");
+    releaseHeldConfirmations();
+    settle();
+    EXPECT_FALSE(producer_.isProducing());
+    const std::string got = text();
+    EXPECT_EQ(got.substr(got.size() - 6), "SECOND");
+    EXPECT_EQ(got.find("SECOND"), got.size() - 6);  // typed once
+    EXPECT_EQ(got.substr(0, got.size() - 6), first.substr(0, got.size() - 6));
+    // One step chain: the second production's command ran once; the first one's never.
+    EXPECT_EQ(commands_.calls.size(), 1u);
+    // No slice went twice.
+    for (std::size_t i = sentBefore; i < injector_.batches.size(); ++i)
+        for (std::size_t j = 0; j < sentBefore; ++j)
+            EXPECT_NE(injector_.batches[i].events, injector_.batches[j].events);
+}
+
+TEST_F(ProducerTest, AProductionStartedDuringAPlaybackKeepsItsPauses) {
+    holdConfirmations_ = true;
+    producer_.startProduction(0, "{PlayText}" + std::string(1500, 'a') + "{/PlayText}");
+    desk_.runUntilIdle();
+    ASSERT_TRUE(producer_.isPlaying());
+    producer_.startProduction(0, "{ActivateTessary}{Wait}100{/Wait}{ActivateTessary}");
+    releaseHeldConfirmations();
+    settle();
+    ASSERT_EQ(commands_.calls.size(), 2u);
+    // A second chain of steps would have run the second command during the pause.
+    EXPECT_GE(commands_.calls[1].time - commands_.calls[0].time, 100u);
+}
+
+TEST_F(ProducerTest, AnAbortedProductionLeavesNoInputForTheNextOne) {
+    producer_.startProduction(0, "left over");
+    desk_.runUntilIdle();  // nothing is held: it completes
+    producer_.startProduction(0, "{PlayText}pending{/PlayText}{ActivateTessary}");
+    // Run only the first steps: the text is collected, not yet played.
+    producer_.handleMessage({platform::WM_NEXT_STEP, producer_.productionId(), 0});
+    producer_.handleMessage({platform::WM_NEXT_STEP, producer_.productionId(), 0});
+    EXPECT_TRUE(producer_.playback().hasInput());
+    producer_.abortProduction();
+    EXPECT_FALSE(producer_.playback().hasInput());
+    setText("");
+    produce(0, "next");
+    EXPECT_EQ(text(), "next");
+}
+
+TEST_F(ProducerTest, AStepMessageOfAnotherProductionDoesNothing) {
+    producer_.startProduction(0, "abc");
+    const std::uintptr_t old = producer_.productionId();
+    producer_.startProduction(0, "xyz");
+    producer_.handleMessage({platform::WM_NEXT_STEP, old, 0});
+    EXPECT_EQ(producer_.postingStack().size(), 1u);  // untouched
+    settle();
+    EXPECT_EQ(text(), "xyz");
+}
+
+TEST_F(ProducerTest, TheEndActionRunsOnceBeforeTheTypedKeysAreReplayed) {
+    int calls = 0;
+    std::string seen;
+    producer_.startProduction(0, "end");
+    producer_.registerEndAction([&] {
+        ++calls;
+        seen = text();
+    });
+    desk_.queueKey('K', KeyDirection::Down);
+    desk_.queueKey('K', KeyDirection::Up);
+    settle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, "end");
+    EXPECT_EQ(text(), "endk");
+}
+
+// ---------------------------------------------------------------- clipboard steps
+
+TEST_F(ProducerTest, CopySelectionWaitsForTheClientsCopy) {
+    setText("selected words");
+    desk_.editBox(client_.edit)->selectAll();
+    desk_.clipboard().putText("old");
+    produce(0, "{CopySelection}");
+    EXPECT_EQ(clipboardText(), "selected words");
+    EXPECT_EQ(host_.count(producertrace::ClipboardChange), 1);
+}
+
+TEST_F(ProducerTest, CopySelectionWithNothingSelectedTimesOutAndGoesOn) {
+    setText("");
+    desk_.clipboard().putText("old");
+    produce(0, "{CopySelection}after");
+    EXPECT_EQ(text(), "after");
+    EXPECT_EQ(host_.count(producertrace::ClipboardTimeout), 1);
+    EXPECT_TRUE(display_.shown.empty());
+}
+
+TEST_F(ProducerTest, CopySelectionByCommandMessage) {
+    host_.delivery.copySelectionMethod = 3;
+    host_.delivery.copyCommandId = 57;
+    host_.delivery.topWindow = client_.edit;  // the window that takes the command
+    desk_.editBox(client_.edit)->bindCommand(57, platform::sim::EditCommand::Copy);
+    setText("by command");
+    desk_.editBox(client_.edit)->selectAll();
+    produce(0, "{CopySelection}");
+    EXPECT_EQ(clipboardText(), "by command");
+}
+
+TEST_F(ProducerTest, ATransformedSelectionThatDidNotChangeLeavesTheCaretAfterIt) {
+    setText("ABC");
+    desk_.editBox(client_.edit)->selectAll();
+    desk_.clipboard().replaceContent({{ClipFormat::RichText, "{\\rtf1 ABC}"}});
+    produce(0, "{UpperCaseClipboard}{Paste}{Paste}");
+    // The first paste honours "nothing changed" (Right arrow); the second one pastes.
+    EXPECT_EQ(keyDownsOf(vk::Right), 1);
+    EXPECT_EQ(keyDownsOf('V'), 1);
+}
+
+TEST_F(ProducerTest, AClipboardThatCannotBeOpenedEndsTheProduction) {
+    desk_.clipboard().setHeldByOtherProgram(true);
+    produce(0, "{PasteText}x{/PasteText}{ActivateTessary}");
+    EXPECT_FALSE(producer_.isProducing());
+    ASSERT_EQ(display_.shown.size(), 1u);
+    EXPECT_EQ(display_.shown[0].text, kFailedToOpenClipboard);
+    EXPECT_TRUE(commands_.calls.empty());
+}
+
+TEST_F(ProducerTest, PlayClipboardPastesPlainTextAndPlaysKeys) {
+    desk_.clipboard().putText("plain words");
+    playClipboard();
+    EXPECT_EQ(text(), "plain words");
+    setText("");
+    desk_.clipboard().putText("one{Enter}two");
+    playClipboard();
+    EXPECT_EQ(text(), "one\ntwo");
+}
+
+TEST_F(ProducerTest, ALongFormFromTheClipboardNeverLaunchesPrograms) {
+    desk_.clipboard().putText("x{LaunchExe}filename=\"evil\"{/LaunchExe}{ActivateTessary}");
+    playClipboard();
+    ASSERT_EQ(commands_.calls.size(), 1u);
+    EXPECT_EQ(commands_.calls[0].kind, WINDOW_CONTROL_KEY);
+    commands_.calls.clear();
+    produce(0, "{LaunchExe}filename=\"mine\"{/LaunchExe}");
+    ASSERT_EQ(commands_.calls.size(), 1u);
+    EXPECT_EQ(commands_.calls[0].kind, SHELL_EXECUTE_KEY);
+}
+
+// ---------------------------------------------------------------- basic commands
+
+TEST_F(ProducerTest, AbortExpansionShowsItsMessageAndEndsTheProduction) {
+    produce(0, "before{AbortExpansion}Cannot find snippet name: x{/AbortExpansion}after");
+    EXPECT_EQ(text(), "before");
+    ASSERT_EQ(display_.shown.size(), 1u);
+    EXPECT_EQ(display_.shown[0].caption, "Expansion Aborted");
+    EXPECT_EQ(display_.shown[0].text, "Cannot find snippet name: x");
+}
+
+TEST_F(ProducerTest, TheUnicodeCommandTypesItsCodePoints) {
+    produce(0, "{Unicode}U+00E9,x3A9,233,0,junk,U+1F600{/Unicode}");
+    EXPECT_EQ(text(), "éΩé😀");
+}
+
+TEST(UnicodeListTest, ItemsAreReadAsDecimalOrHexadecimal) {
+    EXPECT_EQ(parseUnicodeList("U+00E9, x00E9 ,233"), (std::vector<char32_t>{0xE9, 0xE9, 233}));
+    EXPECT_EQ(parseUnicodeList("0,,u+D800,X110000"), std::vector<char32_t>{});
+}
+
+// ---------------------------------------------------------------- windows messages
+
+TEST_F(ProducerTest, WindowsMessageArgumentsRoundTrip) {
+    const std::string args = windowsMessageArguments(1, client_.edit, platform::wm::Char, 'q', 1);
+    producer_.startProduction(0, "");
+    producer_.pushStep(WINDOWS_MESSAGE_KEY, 0, args);
+    settle();
+    EXPECT_EQ(text(), "q");
+}
+
+}  // namespace
+}  // namespace tes
