@@ -64,6 +64,10 @@ std::vector<std::uint32_t> SpareKeys::takeIdle(std::uint64_t nowMs, std::uint64_
 
 std::vector<std::uint32_t> SpareKeys::takeAll() { return takeIdle(~std::uint64_t{0} / 2, 0); }
 
+bool SpareKeys::anyMapped() const {
+    return std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.keysym != 0; });
+}
+
 std::uint64_t SpareKeys::nextFreeAt() const {
     std::uint64_t earliest = ~std::uint64_t{0};
     for (const Slot& s : slots_) {
@@ -136,23 +140,21 @@ InjectionPlanner::~InjectionPlanner() {
 }
 
 void InjectionPlanner::setKeymap(std::shared_ptr<const XkbKeymap> keymap) {
-    std::uint32_t depressed = 0, locked = 0;
-    int grp = 0;
+    std::uint32_t locked = lockedMods();
+    std::uint32_t grp = static_cast<std::uint32_t>(group());
     if (predicted_ != nullptr) {
-        locked = xkb_state_serialize_mods(predicted_, XKB_STATE_MODS_LOCKED);
-        grp = group();
         xkb_state_unref(predicted_);
         predicted_ = nullptr;
     }
     keymap_ = std::move(keymap);
     modsCache_.clear();
-    if (keymap_) {
-        predicted_ = xkb_state_new(keymap_->get());
-        // Keys held across the change are forgotten: the server's state will tell.
-        ownDown_.clear();
-        userDown_.clear();
-        if (predicted_ != nullptr) xkb_state_update_mask(predicted_, depressed, 0, locked, 0, 0, static_cast<std::uint32_t>(grp));
-    }
+    if (!keymap_) return;
+    predicted_ = xkb_state_new(keymap_->get());
+    if (predicted_ == nullptr) return;
+    // Key codes stay what they were: the keys held now are still held.
+    xkb_state_update_mask(predicted_, 0, 0, locked, 0, 0, grp);
+    for (std::uint32_t kc : ownDown_) xkb_state_update_key(predicted_, kc, XKB_KEY_DOWN);
+    for (std::uint32_t kc : userDown_) xkb_state_update_key(predicted_, kc, XKB_KEY_DOWN);
 }
 
 void InjectionPlanner::observe(std::uint32_t keycode, bool press) {

@@ -75,6 +75,7 @@ public:
     // gives them their empty mapping back.
     std::vector<std::uint32_t> takeIdle(std::uint64_t nowMs, std::uint64_t idleMs);
     std::vector<std::uint32_t> takeAll();
+    bool anyMapped() const;
     // When the next spare becomes reusable (for a caller that must wait); 0 when one is free now.
     std::uint64_t nextFreeAt() const;
 

@@ -38,6 +38,7 @@ public:
     void setActiveGroup(int group);
     int activeGroup() const { return activeGroup_; }
     bool hasCompose() const { return compose_ != nullptr; }
+    xkb_compose_table* composeTable() const { return compose_; }
 
     static LayoutId layoutOfGroup(int group) { return kFirstLayoutId + static_cast<LayoutId>(group); }
     // -1 when the id names no group of the current keymap.

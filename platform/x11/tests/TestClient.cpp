@@ -1,0 +1,110 @@
+// A small X client for the desktop tests: one window (class "TesTestClient") that takes the focus
+// when mapped and keeps what it is typed, as a text editor would, in a file: characters as the
+// input method gives them (dead keys composed), BackSpace removing the last character, Return a
+// line feed. The file is rewritten after every key, so a test reads what the client shows.
+//
+//   tes_x11_testclient FILE [TITLE]
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void save(const char* path, const std::string& text) {
+    std::string tmp = std::string(path) + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (f == nullptr) return;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    std::rename(tmp.c_str(), path);
+}
+
+// The focus request can come before the window manager has shown the window; the manager gives
+// new windows the focus anyway, so errors are of no consequence here.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+void eraseLastCharacter(std::string& text) {
+    if (text.empty()) return;
+    std::size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    text.erase(i);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FILE [TITLE]\n", argv[0]);
+        return 2;
+    }
+    const char* path = argv[1];
+    const char* title = argc > 2 ? argv[2] : "tes test client";
+    if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) std::setlocale(LC_ALL, "");
+    XSetLocaleModifiers("");
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) {
+        std::fprintf(stderr, "cannot open display\n");
+        return 1;
+    }
+    XSetErrorHandler(ignoreErrors);
+    XIM im = XOpenIM(d, nullptr, nullptr, nullptr);
+    Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 50, 50, 400, 200, 1, 0, 0xFFFFFF);
+    XClassHint cls;
+    char instance[] = "testclient";
+    char klass[] = "TesTestClient";
+    cls.res_name = instance;
+    cls.res_class = klass;
+    XSetClassHint(d, w, &cls);
+    XStoreName(d, w, title);
+    long pid = static_cast<long>(getpid());
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XInternAtom(d, "CARDINAL", False), 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+    XSelectInput(d, w, KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask);
+    XIC ic = im != nullptr ? XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w,
+                                       XNFocusWindow, w, nullptr)
+                           : nullptr;
+    XMapWindow(d, w);
+    std::string text;
+    save(path, text);
+    for (;;) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (XFilterEvent(&e, None)) continue;  // the input method keeps dead keys
+        switch (e.type) {
+            case MapNotify:
+                XSetInputFocus(d, w, RevertToParent, CurrentTime);
+                break;
+            case FocusIn:
+                if (ic != nullptr) XSetICFocus(ic);
+                std::printf("focused\n");
+                std::fflush(stdout);
+                break;
+            case MappingNotify:
+                XRefreshKeyboardMapping(&e.xmapping);
+                break;
+            case KeyPress: {
+                char buf[64] = {};
+                KeySym sym = NoSymbol;
+                Status status = 0;
+                int n = ic != nullptr ? Xutf8LookupString(ic, &e.xkey, buf, sizeof buf - 1, &sym, &status)
+                                      : XLookupString(&e.xkey, buf, sizeof buf - 1, &sym, nullptr);
+                if (sym == XK_BackSpace) {
+                    eraseLastCharacter(text);
+                } else if (sym == XK_Return || sym == XK_KP_Enter) {
+                    text.push_back('\n');
+                } else if (n > 0 && static_cast<unsigned char>(buf[0]) >= 0x20 && buf[0] != 0x7F) {
+                    text.append(buf, static_cast<std::size_t>(n));
+                }
+                save(path, text);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
