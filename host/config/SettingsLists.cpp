@@ -199,4 +199,11 @@ bool rememberDirectoryOf(std::string_view key, std::string_view chosenFile) {
     return rememberDirectory(key, fromUtf8(fs::path(toUtf8(full)).parent_path().string()));
 }
 
+saveDialogStartT saveDialogStart(std::string_view key, std::string_view defaultFolder, std::string_view proposedFile,
+                                 std::string_view defaultExtension) {
+    if (proposedFile.empty()) return {initialDirectory(key, defaultFolder), std::string("*.").append(defaultExtension)};
+    const fs::path proposed(toUtf8(normalizePath(proposedFile)));
+    return {fromUtf8(proposed.parent_path().string()), fromUtf8(proposed.filename().string())};
+}
+
 }  // namespace tes

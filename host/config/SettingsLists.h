@@ -76,4 +76,13 @@ bool rememberDirectory(std::string_view key, std::string_view folder);
 // After a successful choice: the folder of the (first) chosen file.
 bool rememberDirectoryOf(std::string_view key, std::string_view chosenFile);
 
+// Where a save dialog starts: in the proposed file's folder with its name filled in; without a
+// proposed file, in the remembered (else default) folder with "*." and the default extension.
+struct saveDialogStartT {
+    std::string folder;
+    std::string fileName;
+};
+saveDialogStartT saveDialogStart(std::string_view key, std::string_view defaultFolder, std::string_view proposedFile,
+                                 std::string_view defaultExtension);
+
 }  // namespace tes

@@ -219,6 +219,21 @@ void resetConfigForTests() {
     state().environment.reset();
 }
 
+bool saveMainSettingsCopy(std::string_view destination) {
+    std::string error;
+    const std::optional<std::string> bytes = readWholeFile(activeConfig().mainSettingsFile, &error);
+    if (bytes && writeFileAtomically(destination, *bytes, &error)) return true;
+    if (error.empty()) error = "The settings file does not exist.";
+    showConfigMessage(messageIconT::Error, "Settings Not Saved",
+                      std::string("Cannot save a copy of the settings file\r\n\r\n        ")
+                          .append(activeConfig().mainSettingsFile)
+                          .append("\r\nto:\r\n        ")
+                          .append(destination)
+                          .append("\r\n\r\n")
+                          .append(error));
+    return false;
+}
+
 std::string userFolder() { return activeConfig().userFolder; }
 std::string glossaryFolder() { return activeConfig().glossaryFolder; }
 std::string settingsFolder() { return activeConfig().settingsFolder; }

@@ -90,6 +90,10 @@ bool hasActiveConfig();
 const tessaryConfigT& activeConfig();
 void resetConfigForTests();
 
+// "Save Current ini configuration file": a byte copy of the active main settings file, saved
+// atomically; a failure is shown and false returned.
+bool saveMainSettingsCopy(std::string_view destination);
+
 // Getters of the active configuration's paths (copies).
 std::string userFolder();
 std::string glossaryFolder();

@@ -127,5 +127,16 @@ TEST_F(SettingsListsTest, DirectoriesRememberedPerType) {
     EXPECT_EQ(initialDirectory(configsDirectoryKey, user_ + "/Configs"), user_ + "/Configs");
 }
 
+TEST_F(SettingsListsTest, SaveDialogsStartAtTheProposedFileOrTheRememberedFolder) {
+    const saveDialogStartT proposed = saveDialogStart(glossaryDirectoryKey(9), user_ + "/Glossary", glossary(3), "xglo");
+    EXPECT_EQ(proposed.folder, user_ + "/Glossary");
+    EXPECT_EQ(proposed.fileName, "g3.xglo");
+    fs::create_directory(user_ + "/saved");
+    ASSERT_TRUE(rememberDirectory(glossaryDirectoryKey(9), user_ + "/saved"));
+    const saveDialogStartT fresh = saveDialogStart(glossaryDirectoryKey(9), user_ + "/Glossary", "", "xglo");
+    EXPECT_EQ(fresh.folder, user_ + "/saved");
+    EXPECT_EQ(fresh.fileName, "*.xglo");
+}
+
 }  // namespace
 }  // namespace tes

@@ -201,5 +201,16 @@ TEST_F(ConfigTest, KeyStoreFailuresAreSilent) {
     setConfigKeyStore(nullptr);
 }
 
+TEST_F(ConfigTest, ACopyOfTheSettingsFileIsByteForByte) {
+    const std::string u = tmp_ / "u";
+    makeUserFolder(u);
+    writeBytes(u + "/Settings/Tessary.ini", "; mine\r\n[Usage]\r\nTes On Top=Y\r\n");
+    ASSERT_TRUE(applyConfig({u, "", "", false}));
+    ASSERT_TRUE(saveMainSettingsCopy(u + "/Configs/copy.ini"));
+    EXPECT_EQ(readBytes(u + "/Configs/copy.ini"), readBytes(u + "/Settings/Tessary.ini"));
+    EXPECT_FALSE(saveMainSettingsCopy(u + "/Configs"));
+    EXPECT_EQ(captions_, (std::vector<std::string>{"Settings Not Saved"}));
+}
+
 }  // namespace
 }  // namespace tes
