@@ -488,7 +488,7 @@ bool writeOptionValue(std::string_view section, std::string_view key, colorT val
 bool writeOptionValue(std::string_view section, std::string_view key, fontStyleT value);
 
 template <class Group, class T>
-bool setOption(const optionT<Group, T>& option, const T& value) {
+bool setOption(const optionT<Group, T>& option, const std::type_identity_t<T>& value) {
     if (!option.inRange(value)) return false;
     (mutableOptions().*(option.group)).*(option.field) = value;
     return writeOptionValue(option.section, option.key, value);

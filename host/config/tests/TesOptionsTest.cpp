@@ -227,7 +227,7 @@ protected:
 TEST_F(OptionFileTest, ASetterChangesTheRecordAndWritesItsKeyThrough) {
     EXPECT_TRUE(setOption(opt::SpacesAfterDot, 1));
     EXPECT_TRUE(setOption(opt::TesOnTop, true));
-    EXPECT_TRUE(setOption(opt::PhraseExpandersKeys, std::string(",.")));
+    EXPECT_TRUE(setOption(opt::PhraseExpandersKeys, ",."));
     EXPECT_TRUE(setOption(opt::GlossaryRowColor, rgbColor(1, 2, 3)));
     EXPECT_TRUE(setOption(opt::StationFontStyle, fontStyleT{false, true, false, false}));
     EXPECT_EQ(getOption(opt::SpacesAfterDot), 1);
