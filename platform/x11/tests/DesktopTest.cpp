@@ -84,12 +84,19 @@ protected:
         QProcess* client = start(TES_X11_TESTCLIENT, {QString::fromStdString(clientFile)});
         // It says so once it has the input focus.
         QByteArray said;
-        ASSERT_TRUE(waitUntil([&] {
+        auto focused = [&] {
             said += client->readAllStandardOutput();
             WindowId fg = x11->windows().foregroundWindow();
             return said.contains("focused") && fg != kNoWindow && x11->windows().className(fg) == "TesTestClient";
-        })) << "the test client did not come up: it said \"" << said.toStdString() << "\", in front is "
-             << x11->windows().className(x11->windows().foregroundWindow());
+        };
+        if (!waitUntil(focused, 3000ms)) {
+            // Now and then the window manager shows a new window without giving it the focus.
+            WindowId fg = x11->windows().foregroundWindow();
+            if (x11->windows().className(fg) == "TesTestClient") x11->windows().setForegroundWindow(fg);
+        }
+        ASSERT_TRUE(waitUntil(focused, 3000ms)) << "the test client did not come up: it said \"" << said.toStdString() << "\", in front is "
+             << x11->windows().className(x11->windows().foregroundWindow()) << ", running "
+             << (client->state() == QProcess::Running) << ", errors " << client->readAllStandardError().toStdString();
         // A key of its own first: X clients load their keymap with the first key they look up and
         // only then hear of changes to it, which the spare key codes rely on.
         xdotool({"key", "x"});
@@ -196,6 +203,44 @@ TEST_F(DesktopTest, KeyStatesFollowTheKeysAndAltMakesSystemKeys) {
     EXPECT_EQ(keyEvents('X')[0].message, keymsg::SysKeyDown);
     EXPECT_NE(keyEvents('X')[0].flags & keyflag::AltDown, 0u);
     EXPECT_EQ(keyEvents(vk::LMenu)[0].message, keymsg::SysKeyDown);
+}
+
+TEST_F(DesktopTest, LockKeysFollowTheServer) {
+    EXPECT_FALSE(x11->keyboard().isToggled(vk::Capital));
+    xdotool({"key", "Caps_Lock"});
+    EXPECT_TRUE(waitUntil([&] { return x11->keyboard().isToggled(vk::Capital); }));
+    xdotool({"key", "Caps_Lock"});
+    EXPECT_TRUE(waitUntil([&] { return !x11->keyboard().isToggled(vk::Capital); }));
+}
+
+TEST_F(DesktopTest, AltGrHoldsControlAsOnWindows) {
+    useLayout({"de"}, "de");
+    startClient();
+    bool ctrlAndAlt = false;
+    KeyTranslation atQ;
+    decide = [&](const KeyEvent& ev) {
+        if (ev.vk == 'Q' && ev.isKeyDown() && !ev.isInjected()) {
+            ctrlAndAlt = x11->keyboard().isKeyDown(vk::Control) && x11->keyboard().isKeyDown(vk::Menu);
+            Layouts& l = x11->layouts();
+            atQ = l.translate(l.layoutOfThread(1), ev.vk, ev.scanCode, x11->keyboard().keyboardState());
+        }
+        return HookResult::Pass;
+    };
+    xdotool({"key", "ISO_Level3_Shift+q"});
+    EXPECT_TRUE(clientShows("@")) << clientText();
+    EXPECT_TRUE(ctrlAndAlt);
+    EXPECT_EQ(atQ.count, 1);
+    EXPECT_EQ(atQ.chars[0], U'@');
+    std::vector<KeyEvent> altGr = keyEvents(vk::RMenu);
+    ASSERT_GE(altGr.size(), 2u);
+    EXPECT_TRUE(altGr[0].isExtended());
+    EXPECT_FALSE(x11->keyboard().isKeyDown(vk::Control));
+    // The program's own Ctrl+Alt before Q types the AltGr character as well.
+    send({InputEvent::key(vk::Control, 0, false, kProducer), InputEvent::key(vk::Menu, 0, false, kProducer),
+          InputEvent::key('Q', 0, false, kProducer), InputEvent::key('Q', 0, true, kProducer),
+          InputEvent::key(vk::Menu, 0, true, kProducer), InputEvent::key(vk::Control, 0, true, kProducer)});
+    EXPECT_TRUE(clientShows("@@")) << clientText();
+    useLayout({"us"}, "us");
 }
 
 TEST_F(DesktopTest, InjectedKeysComeBackMarkedWithTheirExtraInformation) {
