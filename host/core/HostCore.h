@@ -1,0 +1,99 @@
+#pragma once
+// The headless host: the program's engine without windows. It applies the configuration of a user
+// folder, opens the special and active glossaries, and joins the typing engine (keyboard hook,
+// typing context, expander, suggestion lists), the client configuration and tracking, the hook
+// library and the producer, with the main window's message handlers they need. It runs on any
+// platform::Platform: the simulated desktop (tes-sim, the scenario tests) and the desktop host.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/DefaultServices.h"
+#include "engine/EngineServices.h"
+#include "engine/HookLibrary.h"
+#include "engine/KeyboardHook.h"
+#include "engine/TypingEngine.h"
+#include "engine/expand/Expander.h"
+#include "engine/suggest/SuggestionEngine.h"
+#include "glossary/pool/TesGlossaries.h"
+#include "host/core/ClientTracker.h"
+#include "host/core/HostAdapters.h"
+#include "host/core/MessageBoxes.h"
+#include "platform/Platform.h"
+#include "production/ProducerCommands.h"
+#include "production/Producer.h"
+#include "production/Resumer.h"
+
+namespace tes::host {
+
+struct hostStartT {
+    std::string userFolder;  // program text; the folder must hold the settings files and sub-folders
+};
+
+class HostCore {
+public:
+    // The hook library and the message-box sink must outlive the host. commands: the long-form
+    // commands beyond the producer's own (none when null).
+    HostCore(const platform::Platform& platform, engine::HookLibrary& library, MessageBoxSink& boxes,
+             CommandRunner* commands = nullptr);
+    ~HostCore();
+    HostCore(const HostCore&) = delete;
+    HostCore& operator=(const HostCore&) = delete;
+
+    // The engine start: configuration, settings, glossaries, suggestions, expander, hooks. False
+    // (with the reason shown in a box) when the configuration is invalid or the hook cannot be
+    // installed.
+    bool start(const hostStartT& start);
+    // The engine stop, in the reverse order. Also run by the destructor.
+    void stop();
+    bool running() const { return running_; }
+
+    // The main window's procedure: the production messages and timers, and the client tracking's
+    // notifications. Installed on the platform's queue by start().
+    std::intptr_t handleMessage(const platform::Message& message);
+
+    // Opens a glossary into the active list (made current when asked); false when it could not be.
+    bool activateGlossary(const std::string& fileName, bool makeCurrent);
+
+    engine::TypingEngine& engine() { return engine_; }
+    engine::KeyboardHook& hook() { return hook_; }
+    engine::SuggestionEngine& suggestions() { return *suggestions_; }
+    engine::Expander& expander() { return *expander_; }
+    tesGlossariesT& glossaries() { return *glossaries_; }
+    Producer& producer() { return producer_; }
+    ClientTracker& tracker() { return tracker_; }
+    Resumer& resumer() { return resumer_; }
+    ProgramMessageBox& messageBox() { return messageBox_; }
+
+private:
+    void clientChanged();
+    void refreshSuggestionSettings();
+
+    platform::Platform platform_;
+    engine::HookLibrary& library_;
+    ProgramMessageBox messageBox_;
+    engine::NoTrace trace_;
+    engine::EngineServices services_;
+    engine::TypingEngine engine_{services_};
+    ClientTracker tracker_;
+    PoolMessages poolMessages_{messageBox_};
+    GlossaryChangeRelay glossaryRelay_;
+    std::unique_ptr<tesGlossariesT> glossaries_;
+    std::unique_ptr<PoolSuggestionGlossaries> suggestionGlossaries_;
+    std::unique_ptr<engine::SuggestionEngine> suggestions_;
+    std::unique_ptr<HighlightedRows> highlights_;
+    ClientTypingSwitches typingSwitches_;
+    engine::PlatformKeyboardLocks locks_;
+    std::unique_ptr<engine::Expander> expander_;
+    ProducerHostAdapter producerHost_;
+    PlaybackLibraryAdapter playbackLibrary_;
+    NoCommands noCommands_;
+    BasicCommands commands_;
+    Producer producer_;
+    ProducerPortAdapter producerPort_{producer_};
+    engine::KeyboardHook hook_;
+    Resumer resumer_;
+    bool running_ = false;
+};
+
+}  // namespace tes::host

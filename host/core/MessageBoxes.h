@@ -1,0 +1,54 @@
+#pragma once
+// The program's one message-box routine. Every message box of the program goes through it, and it
+// first calls the routine that ends a running production (a box would otherwise leave the keyboard
+// held while the user reads it). How a box appears is the sink's business: a modal dialog in the
+// GUI, a record (and a line on standard error) when the program runs headless.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "production/MessageDisplay.h"
+
+namespace tes::host {
+
+class MessageBoxSink {
+public:
+    virtual ~MessageBoxSink() = default;
+    // caption and text are program text.
+    virtual void show(std::string_view caption, std::string_view text, MessageIcon icon) = 0;
+};
+
+struct shownBoxT {
+    std::string caption;
+    std::string text;
+    MessageIcon icon = MessageIcon::Warning;
+};
+
+// Headless: keeps every box, and writes "caption: text" as UTF-8 lines to a stream when one is given.
+class RecordingMessageBoxes final : public MessageBoxSink {
+public:
+    explicit RecordingMessageBoxes(std::ostream* echo = nullptr) : echo_(echo) {}
+    void show(std::string_view caption, std::string_view text, MessageIcon icon) override;
+    const std::vector<shownBoxT>& shown() const { return shown_; }
+    void clear() { shown_.clear(); }
+
+private:
+    std::ostream* echo_;
+    std::vector<shownBoxT> shown_;
+};
+
+class ProgramMessageBox final : public MessageDisplay {
+public:
+    explicit ProgramMessageBox(MessageBoxSink& sink) : sink_(sink) {}
+    // The routine called before every box (the end of a running production).
+    void setBeforeEachBox(std::function<void()> routine) { before_ = std::move(routine); }
+    void showMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
+
+private:
+    MessageBoxSink& sink_;
+    std::function<void()> before_;
+};
+
+}  // namespace tes::host

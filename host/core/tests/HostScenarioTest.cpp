@@ -1,0 +1,178 @@
+// Productions end to end: the keyboard hook, the expander and the producer on the simulated desktop,
+// with the hook library confirming the slices, the client configuration read from the user folder,
+// and glossaries written for the test.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "base/Text.h"
+#include "host/core/SimHost.h"
+#include "host/core/tests/HostTestSupport.h"
+#include "production/ClipboardFormats.h"
+#include "production/KeyDef.h"
+
+namespace tes::host {
+namespace {
+
+using platform::sim::KeyDirection;
+namespace vk = platform::vk;
+
+class RecordingRunner : public CommandRunner {
+public:
+    std::function<std::string()> clientText;
+    std::vector<std::pair<std::uint8_t, std::string>> calls;  // kind, client text then
+    commandResultT run(std::uint8_t kind, std::uint8_t, const std::optional<std::string>&, ProductionSteps&) override {
+        calls.emplace_back(kind, clientText ? clientText() : std::string());
+        return commandResultT::Continue;
+    }
+};
+
+class HostScenario : public ::testing::Test {
+protected:
+    // Starts a host on the test's user folder with a glossary of these entries made current.
+    void start(const std::vector<std::pair<std::string, std::string>>& entries, std::string layout = "us") {
+        const std::string glossary = folder_.writeGlossary("Scenario", entries);
+        simHostOptionsT options;
+        options.userFolder = folder_.path().string();
+        options.glossaries = {glossary};
+        options.layout = std::move(layout);
+        options.commands = &runner_;
+        options.executable = executable_;
+        host_.emplace(options);
+        runner_.clientText = [this] { return host_->clientText(); };
+        std::string error;
+        ASSERT_TRUE(host_->start(error)) << error;
+    }
+    void type(std::string_view utf8) {
+        std::string error;
+        ASSERT_TRUE(host_->type(fromUtf8(utf8), {}, error)) << error;
+    }
+    platform::sim::SimDesktop& desk() { return host_->desktop(); }
+    const std::vector<platform::KeyEvent>& clientKeys() { return desk().keysReceived(host_->client().edit); }
+
+    std::string executable_ = "gedit";
+    testing::TestUserFolder folder_;
+    RecordingRunner runner_;
+    std::optional<SimHost> host_;
+};
+
+TEST_F(HostScenario, ACommandAfterTextRunsOnceTheTextIsInTheClient) {
+    start({{"hw", "Hello {ActivateTessary}world"}});
+    type("hw;");
+    ASSERT_EQ(runner_.calls.size(), 1u);
+    EXPECT_EQ(runner_.calls[0].first, WINDOW_CONTROL_KEY);
+    EXPECT_EQ(runner_.calls[0].second, "Hello ");
+    EXPECT_EQ(host_->clientText(), "Hello world ");
+}
+
+TEST_F(HostScenario, ALongExpansionGoesInSlicesEachEndedByTheDelimiter) {
+    std::string body;
+    for (int i = 0; i < 3000; ++i) body += static_cast<char>('a' + i % 26);
+    start({{"long", "{PlayText}" + body + "{/PlayText}"}});
+    type("long;");
+    EXPECT_EQ(host_->clientText(), body + " ");
+    // The hook library is engaged for this client: the delimiters reach the client, one after each
+    // slice, and no slice is larger than the limit.
+    std::vector<std::size_t> sliceSizes{0};
+    for (const auto& e : clientKeys()) {
+        if (e.extraInfo != producerextra::Produced) continue;
+        if (e.vk == 252) sliceSizes.push_back(0);
+        else ++sliceSizes.back();
+    }
+    EXPECT_GE(sliceSizes.size(), 7u);  // 6000 records and more, at most about 1000 a slice
+    for (std::size_t size : sliceSizes) EXPECT_LE(size, kSliceLimit + 4);
+}
+
+TEST_F(HostScenario, ALostDelimiterIsSentAgainAndAClientThatTakesNothingEndsTheProduction) {
+    // A client the hook library cannot watch: the program's own hook confirms the slices.
+    executable_ = "/opt/apps/ApplicationFrameHost.exe";
+    start({{"ok", "resent text"}, {"no", "never delivered{ActivateTessary}"}});
+    int toLose = 1;
+    // Newest hook: sees the delimiter before the program and the hook library do.
+    desk().platform().keyboard.installHook([&](const platform::KeyEvent& e) {
+        if (e.vk == 252 && e.extraInfo == producerextra::Produced && toLose > 0) {
+            --toLose;
+            return platform::HookResult::Swallow;
+        }
+        return platform::HookResult::Pass;
+    });
+    type("ok;");
+    EXPECT_EQ(host_->clientText(), "resent text ");
+    EXPECT_TRUE(host_->boxes().shown().empty());
+
+    toLose = 1000;
+    type("no;");
+    EXPECT_FALSE(host_->core().producer().isProducing());
+    ASSERT_EQ(host_->boxes().shown().size(), 1u);
+    EXPECT_EQ(host_->boxes().shown()[0].caption, "Expansion Aborted");
+    EXPECT_EQ(host_->boxes().shown()[0].text, kPlaybackStalled);
+    EXPECT_TRUE(runner_.calls.empty());
+    EXPECT_EQ(host_->core().engine().context().line(), "");  // reset
+}
+
+TEST_F(HostScenario, KeysTypedDuringAProductionFollowItAndEscapeDropsThem) {
+    start({{"sig", "Best regards"}});
+    desk().typeText("sig");
+    // The marker starts the production; the keys after it arrive while it runs.
+    desk().queueKey(vk::Oem1, KeyDirection::Down);
+    desk().queueKey(vk::Oem1, KeyDirection::Up);
+    for (std::uint32_t key : {'X', 'Y'}) {
+        desk().queueKey(key, KeyDirection::Down);
+        desk().queueKey(key, KeyDirection::Up);
+    }
+    host_->settle();
+    EXPECT_EQ(host_->clientText(), "Best regards xy");
+
+    desk().editBox(host_->client().edit)->setTextUtf8("");
+    desk().typeText("sig");
+    desk().queueKey(vk::Oem1, KeyDirection::Down);
+    desk().queueKey(vk::Oem1, KeyDirection::Up);
+    desk().queueKey('Z', KeyDirection::Down);
+    desk().queueKey('Z', KeyDirection::Up);
+    desk().queueKey(vk::Escape, KeyDirection::Down);
+    desk().queueKey(vk::Escape, KeyDirection::Up);
+    host_->settle();
+    EXPECT_EQ(host_->clientText().find('z'), std::string::npos);
+    EXPECT_FALSE(host_->core().producer().isProducing());
+}
+
+TEST_F(HostScenario, TextUpToTheCopyPasteLevelIsTypedAndLongerTextPasted) {
+    // The automatic space after the expansion is part of the text produced.
+    start({{"sixty", std::string(63, 'q')}, {"more", std::string(64, 'p')}});
+    desk().clipboard().putText("untouched");
+    type("sixty;");
+    EXPECT_EQ(desk().clipboard().textUtf8(), "untouched");
+    type("more;");
+    EXPECT_EQ(desk().clipboard().textUtf8(), std::string(64, 'p') + " ");
+    EXPECT_EQ(host_->clientText(), std::string(63, 'q') + " " + std::string(64, 'p') + " ");
+}
+
+TEST_F(HostScenario, TheClientsSettingsChooseSmartPaste) {
+    folder_.append("Settings/UserPref.ini", "[gedit]\nCopyPasteLevel=10\n");
+    folder_.append("TechPref.ini", "[gedit]\nSmartPaste=Y\n");
+    start({{"para", "Therefore the committee decided to adjourn"}});
+    type("para;");
+    EXPECT_EQ(host_->clientText(), "Therefore the committee decided to adjourn ");
+    EXPECT_EQ(desk().clipboard().textUtf8(), "the committee decided to adjourn");
+}
+
+TEST_F(HostScenario, HtmlWithCharactersBeyondLatin1RoundTripsThroughTheClipboard) {
+    start({{"gr", "{PasteHtml}<i>Gr\xFC\xDF" "e &#x3A9; \x80</i>{/PasteHtml}"}});
+    type("gr;");
+    const auto& content = desk().clipboard().content();
+    ASSERT_TRUE(content.count(platform::ClipFormat::Html));
+    const htmlFormatT parsed = parseHtmlFormat(content.at(platform::ClipFormat::Html));
+    EXPECT_EQ(parsed.fragment, "<i>Grüße &#x3A9; €</i>");
+    EXPECT_EQ(desk().clipboard().textUtf8(), "Grüße Ω €");
+    EXPECT_EQ(host_->clientText(), "Grüße Ω €");
+}
+
+TEST_F(HostScenario, AnInternationalLayoutClientGetsAccentsEuroAndCharactersBeyondCodePage1252) {
+    start({{"intl", "caf\xE9 \x80 &#x3A9;&#x20AC;"}}, "us-intl");
+    type("intl;");
+    EXPECT_EQ(host_->clientText(), "café € Ω€ ");
+    EXPECT_EQ(host_->clientText().find("&#"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tes::host
