@@ -1,0 +1,52 @@
+// The shipped glossaries read by the program's own glossary reader, every line checked: no error,
+// and written back they give the very bytes that are shipped.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "glossary/GlossaryIO.h"
+#include "glossary/GlossaryParse_xglo.h"
+#include "host/config/tests/TempFolder.h"
+
+namespace tes {
+namespace {
+
+using testing::readBytes;
+
+const std::string dataFolder = std::string(TES_SOURCE_DIR) + "/data";
+
+class recordingPromptT : public glossaryPromptT {
+public:
+    void showError(const glossaryMessageT& message) override { messages.push_back(message.caption + ": " + message.text); }
+    bool askYesNo(const glossaryMessageT& message) override {
+        messages.push_back(message.caption + ": " + message.text);
+        return false;
+    }
+    std::vector<std::string> messages;
+};
+
+class ShippedGlossaryLoadTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedGlossaryLoadTest, LoadsCleanAndWritesBackTheSameBytes) {
+    const std::string path = dataFolder + "/" + GetParam();
+    recordingPromptT prompt;
+    glossaryContextT context;
+    context.userFolder = dataFolder;
+    context.checkEveryLine = true;
+    context.prompt = &prompt;
+    glossaryT glossary(path);
+    ASSERT_TRUE(loadGlossary(glossary, context)) << path;
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front();
+    EXPECT_EQ(glossaryFileText(glossary, dataFolder), readBytes(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, ShippedGlossaryLoadTest,
+                         ::testing::Values("Glossary/#Hotkeys.xglo", "Glossary/#Picks.xglo", "Glossary/#Prime.xglo",
+                                           "Glossary/#Shields.xglo", "Glossary/#Singles.xglo",
+                                           "Glossary/#SinglesShields.xglo", "Glossary/#Snippets.xglo",
+                                           "Glossary/#Typos.xglo", "Glossary/#Variables.xglo", "Glossary/English.xglo",
+                                           "Settings/Prefixes.txt", "Settings/Endings.txt"));
+
+}  // namespace
+}  // namespace tes
