@@ -101,7 +101,8 @@ struct InjectionPlanner::Builder {
         key.reports = std::move(pending);
         pending.clear();
         key.internal = internal && key.reports.empty();
-        key.droppable = droppable;
+        // A key another device holds too may be pressed or let go there first: X then drops ours.
+        key.droppable = droppable || (!press && planner.userDown_.count(keycode) != 0);
         planner.apply(key);
         out.push_back(std::move(key));
     }
@@ -185,6 +186,14 @@ int InjectionPlanner::group() const {
 
 bool InjectionPlanner::isDown(std::uint32_t keycode) const {
     return ownDown_.count(keycode) != 0 || userDown_.count(keycode) != 0;
+}
+
+bool InjectionPlanner::othersHoldModifiers() const {
+    if (!keymap_) return false;
+    const ModMasks& m = keymap_->masks();
+    const std::uint32_t bits = m.shift | m.control | m.alt | m.super | m.levelThree;
+    return std::any_of(userDown_.begin(), userDown_.end(),
+                       [&](std::uint32_t kc) { return (modsOfKeycode(kc) & bits) != 0; });
 }
 
 std::uint32_t InjectionPlanner::modsOfKeycode(std::uint32_t keycode) const {
@@ -411,6 +420,12 @@ std::vector<PlannedKey> InjectionPlanner::planTap(std::uint32_t keycode) {
     return std::move(b.out);
 }
 
+std::vector<PlannedKey> InjectionPlanner::planRelease(std::uint32_t keycode) {
+    Builder b{*this, 0, {}, {}};
+    if (ownDown_.count(keycode) != 0) b.emit(keycode, false, true);
+    return std::move(b.out);
+}
+
 std::vector<PlannedKey> InjectionPlanner::planNullTap(std::vector<KeyReport> reports, std::uint32_t nullKey) {
     Builder b{*this, nullKey, {}, std::move(reports)};
     b.nullTap(true);
@@ -420,14 +435,16 @@ std::vector<PlannedKey> InjectionPlanner::planNullTap(std::vector<KeyReport> rep
 // ---------------------------------------------------------------------------------------------
 // ExpectedKeys
 
-ExpectedKeys::Match ExpectedKeys::match(std::uint32_t keycode, bool press) {
+ExpectedKeys::Match ExpectedKeys::match(std::uint32_t keycode, bool press, std::uint64_t nowMs, std::uint64_t staleMs) {
     Match m;
     std::size_t i = 0;
-    // Droppable entries may be skipped; the first one that cannot be must match.
+    // Entries that may have been dropped (droppable ones, and any that should have come back long
+    // ago) may be skipped; the first one that cannot be must match.
     for (; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         if (e.keycode == keycode && e.press == press) break;
-        if (!e.droppable && e.keycode != 0) {
+        const bool stale = e.sentAt + staleMs <= nowMs;
+        if (!e.droppable && !stale && e.keycode != 0) {
             i = entries_.size();
             break;
         }

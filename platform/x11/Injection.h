@@ -109,6 +109,8 @@ public:
     int group() const;
     bool isDown(std::uint32_t keycode) const;  // by us or by another
     bool ownsDown(std::uint32_t keycode) const { return ownDown_.count(keycode) != 0; }
+    // Whether a modifier (Shift, Ctrl, Alt, AltGr, the Windows key) is held by someone else.
+    bool othersHoldModifiers() const;
 
     struct Plan {
         std::vector<PlannedKey> keys;
@@ -124,11 +126,14 @@ public:
     std::vector<PlannedKey> planBackspaces(int n);
     // Plans a tap of a key code (internal): a key the hooks let pass that must now reach the client.
     std::vector<PlannedKey> planTap(std::uint32_t keycode);
+    // Plans the release of a key this program holds (internal).
+    std::vector<PlannedKey> planRelease(std::uint32_t keycode);
     // Plans a key event on the null key carrying reports (when nothing else can carry them).
     std::vector<PlannedKey> planNullTap(std::vector<KeyReport> reports, std::uint32_t nullKey);
 
 private:
     struct Builder;
+    friend struct Builder;
     void apply(const PlannedKey& key);
     std::uint32_t modsOfKeycode(std::uint32_t keycode) const;
 
@@ -159,9 +164,10 @@ public:
     };
 
     void push(Entry entry) { entries_.push_back(std::move(entry)); }
-    // Whether a captured event is one of ours: the oldest entry, possibly after droppable entries
-    // that did not come. Those are given up and their reports come first.
-    Match match(std::uint32_t keycode, bool press);
+    // Whether a captured event is one of ours: the oldest entry, possibly after entries that did
+    // not come (droppable ones, or any sent staleMs or more ago). Those are given up and their
+    // reports come first.
+    Match match(std::uint32_t keycode, bool press, std::uint64_t nowMs = 0, std::uint64_t staleMs = ~std::uint64_t{0} / 2);
     // Entries without an X event (nothing could carry their reports) at the head: taken off.
     std::vector<KeyReport> takeLeadingEventless();
     // Entries older than maxAgeMs are given up (a safety net: the server lost them); returns their

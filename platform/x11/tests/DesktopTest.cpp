@@ -319,6 +319,17 @@ TEST_F(DesktopTest, DeadKeysComposeAndASwallowedSequenceIsTakenBack) {
     useLayout({"us"}, "us");
 }
 
+TEST_F(DesktopTest, TextWaitsUntilTheUserLetsGoOfModifiers) {
+    startClient();
+    xdotool({"keydown", "Control_L"});
+    ASSERT_TRUE(waitUntil([&] { return x11->keyboard().isKeyDown(vk::Control); }));
+    send(typeUnicode(u"ok", kProducer));
+    settle(150ms);
+    EXPECT_EQ(clientText(), "");  // typed now, it would be Ctrl+O, Ctrl+K
+    xdotool({"keyup", "Control_L"});
+    EXPECT_TRUE(clientShows("ok")) << clientText();
+}
+
 TEST_F(DesktopTest, ASwallowedPrintableKeyIsTakenBack) {
     startClient();
     decide = [](const KeyEvent& ev) {

@@ -228,6 +228,20 @@ TEST_F(InjectionTest, AKeyTheUserHoldsMayBeDroppedAndIsFencedByTheNullKey) {
     EXPECT_EQ(p.keys[2].keycode, spares.nullKey());
 }
 
+TEST_F(InjectionTest, ModifiersOthersHoldAreKnown) {
+    use("us");
+    EXPECT_FALSE(planner->othersHoldModifiers());
+    planner->observe(kc('A'), true);
+    EXPECT_FALSE(planner->othersHoldModifiers());
+    planner->observe(kc(vk::LControl), true);
+    EXPECT_TRUE(planner->othersHoldModifiers());
+    planner->observe(kc(vk::LControl), false);
+    EXPECT_FALSE(planner->othersHoldModifiers());
+    // The program's own modifiers do not count.
+    plan({key(vk::LShift, false)});
+    EXPECT_FALSE(planner->othersHoldModifiers());
+}
+
 TEST_F(InjectionTest, BackspacesAndTapsAreInternal) {
     use("us");
     auto back = planner->planBackspaces(2);
@@ -278,6 +292,19 @@ TEST(ExpectedKeysTest, DroppedEventsAreSkippedAndReportedFirst) {
     ASSERT_EQ(m.skippedReports.size(), 1u);
     EXPECT_EQ(m.skippedReports[0].vk, vk::Shift);
     EXPECT_TRUE(q.empty());
+}
+
+TEST(ExpectedKeysTest, EventsThatShouldHaveComeLongAgoAreSkipped) {
+    ExpectedKeys q;
+    q.push(entry(50, false, {vk::Shift}, false, 1000));  // dropped by the server
+    q.push(entry(38, true, {'A'}, false, 1000));
+    // Soon after sending, a mismatch is the user's key.
+    EXPECT_FALSE(q.match(38, true, 1100, 250).own);
+    q.push(entry(38, true, {'A'}, false, 1000));
+    auto m = q.match(38, true, 1300, 250);
+    EXPECT_TRUE(m.own);
+    ASSERT_EQ(m.skippedReports.size(), 1u);
+    EXPECT_EQ(m.skippedReports[0].vk, vk::Shift);
 }
 
 TEST(ExpectedKeysTest, LostEventsExpireButAreStillRecognised) {
