@@ -28,6 +28,22 @@ bool lastIsDigit(std::string_view text) { return !text.empty() && text.back() >=
 
 }  // namespace
 
+// FNV-1a over the three forms; 0 means not computed yet.
+std::uint64_t hashPairForms(const pairT* p) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    auto add = [&h](const char* text) {
+        if (text != nullptr)
+            for (; *text != '\0'; ++text) h = (h ^ static_cast<unsigned char>(*text)) * 0x100000001b3ULL;
+        h = (h ^ 0xFFu) * 0x100000001b3ULL;  // separator
+    };
+    if (p != nullptr) {
+        add(p->shortForm());
+        add(p->longForm());
+        add(p->displayForm());
+    }
+    return h == 0 ? 1 : h;
+}
+
 listEntryT listEntryT::make(const pairT* pair, std::uint8_t kind, rankT rank, std::uint32_t flags,
                             const glossaryT* glossary, const char* data) {
     listEntryT e;
@@ -86,13 +102,15 @@ bool rankedPairListT::insert(const listEntryT& entry) {
     if (pos >= cap) return false;
 
     // The same entry at the same rank just before its place: nothing to add.
+    listEntryT added = entry;
+    if (added.formsHash == 0) added.formsHash = hashPairForms(added.pair);
     for (std::size_t j = pos; j > 0; --j) {
         const listEntryT& e = entries[j - 1];
-        if (entry.rank != carriedRank && e.rank != entry.rank) break;
-        if (sameForms(e.pair, entry.pair)) return false;
+        if (added.rank != carriedRank && e.rank != added.rank) break;
+        if (e.formsHash == added.formsHash && sameForms(e.pair, added.pair)) return false;
     }
 
-    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(pos), entry);
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(pos), added);
     if (entries.size() > cap) entries.pop_back();
     return true;
 }

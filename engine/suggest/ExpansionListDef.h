@@ -56,11 +56,15 @@ struct listEntryT {
     std::uint32_t flags = 0;
     std::uint32_t shortLength = 0;  // of the pair's short form, for ordering equal ranks
     std::uint8_t kind = 0;
+    std::uint64_t formsHash = 0;  // of the three forms, set on insertion: duplicates are found by it
 
     // A row for a pair; the short-form length is taken from the pair.
     static listEntryT make(const pairT* pair, std::uint8_t kind, rankT rank, std::uint32_t flags,
                            const glossaryT* glossary, const char* data = nullptr);
 };
+
+// The hash of an entry's three forms that duplicates are found by (never 0).
+std::uint64_t hashPairForms(const pairT* pair);
 
 inline constexpr int listCapacity = 128;
 inline constexpr int extendedListCapacity = 4096;  // pick lists

@@ -2,9 +2,12 @@
 // The searches that fill the suggestion lists from the glossaries: singles, words and phrases, and
 // the refinement of a list when the typed word grows. Searches start from a binary-search lower bound
 // in the glossary's sorted entries and stop at the end of the matching run; the subsequence steps go
-// over a run through presence masks kept per glossary (searchIndexT), so that most entries are passed
-// over without touching their strings.
+// over the run in order of promise (the candidates sharing the longest prefix with the typed word
+// first), through a table kept per glossary (searchIndexT), so that most entries are passed over
+// without touching their strings and the search ends as soon as no remaining candidate could enter a
+// full list. The lists come out as a plain pass over the run in glossary order would leave them.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,12 +20,27 @@ class glossaryT;
 
 namespace tes::engine {
 
-// Presence masks of a glossary's entries, by position in its collection: of the word text for a word
-// (one-character short form), of the short form for a phrase. Built on first use and rebuilt when the
-// collection's size or storage changed; forget() drops them when the glossary changes in place.
+// What the subsequence steps read of each entry without touching its strings, by position in the
+// glossary's collection. The key text is the word text for a word (one-character short form) and the
+// short form for a phrase: its presence and order masks, its first 8 folded bytes and its length in bytes (with
+// a mark when it holds a "&", which may start a reference); and what a row made of it needs, so that
+// rows are made without reading the entry either. Built on first use and rebuilt when the
+// collection's size or storage changed; forget() drops it when the glossary changes in place.
+struct searchTableT {
+    static constexpr std::uint16_t hasAmpersand = 0x8000;
+    static constexpr std::uint16_t sizeMask = 0x7FFF;  // longer texts count as 0x7FFF bytes
+
+    std::vector<charMaskT> masks;
+    std::vector<charMaskT> orders;  // order masks
+    std::vector<std::uint64_t> heads;
+    std::vector<std::uint16_t> sizes;
+    std::vector<std::uint64_t> hashes;  // of the three forms (hashPairForms)
+    std::vector<std::uint8_t> kinds;    // the row kind of a phrase: phrase or shield phrase
+};
+
 class searchIndexT {
 public:
-    const std::vector<charMaskT>& masksFor(const glossaryT& glossary);
+    const searchTableT& tableFor(const glossaryT& glossary);
     void forget(const glossaryT* glossary);
     void clear() { cache_.clear(); }
 
@@ -31,7 +49,7 @@ private:
         const glossaryT* glossary = nullptr;
         std::size_t count = 0;
         const void* storage = nullptr;
-        std::vector<charMaskT> masks;
+        searchTableT table;
     };
     std::vector<entryT> cache_;
 };

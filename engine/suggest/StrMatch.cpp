@@ -111,4 +111,24 @@ charMaskT textMask(std::string_view text) {
     return mask;
 }
 
+charMaskT orderMask(std::string_view text) {
+    const ByteTable& fold = foldTable();
+    unsigned char chars[orderMaskLength];
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        unsigned char c;
+        pos += foldedCharAt(fold, text, pos, c);
+        if (c == referenceChar) continue;
+        if (count == orderMaskLength) return ~charMaskT{0};
+        chars[count++] = c;
+    }
+    charMaskT mask = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const std::uint32_t h = (std::uint32_t{chars[i]} * 0x9E3779B1u) ^ (std::uint32_t{chars[j]} * 0x85EBCA77u);
+            mask |= charMaskT{1} << (h >> 26);
+        }
+    return mask;
+}
+
 }  // namespace tes::engine

@@ -58,4 +58,10 @@ using charMaskT = std::uint64_t;
 charMaskT textMask(std::string_view text);
 inline bool maskCovers(charMaskT candidate, charMaskT typed) { return (candidate & typed) == typed; }
 
+// Order masks: one bit (hashed) per ordered pair of characters x before y of the text. A candidate
+// can hold typed as a subsequence only when its order mask holds every bit of typed's. Texts longer
+// than orderMaskLength characters get every bit.
+inline constexpr std::size_t orderMaskLength = 20;
+charMaskT orderMask(std::string_view text);
+
 }  // namespace tes::engine

@@ -71,7 +71,7 @@ public:
     // The same for rows of any other origin (pick rows whose entries are reused, for instance).
     void removeRows(const std::function<bool(const listEntryT&)>& remove);
     // Builds a glossary's search masks ahead of the first key (they are otherwise built on first use).
-    void prepare(const glossaryT& glossary) { index_.masksFor(glossary); }
+    void prepare(const glossaryT& glossary) { index_.tableFor(glossary); }
 
 private:
     expansionListT& list(suggestionTableT table) { return table == suggestionTableT::Word ? word_ : phrase_; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,9 +144,9 @@ TEST(PhraseSearchKindTest, SubsequencesStillCompeteAfterAFullPrefixRun) {
 TEST(PhraseSearchKindTest, SearchMasksFollowTheGlossary) {
     auto g = test::wordsAndPhrases({{"ab", "a b"}});
     searchIndexT index;
-    EXPECT_EQ(index.masksFor(*g).size(), 1u);
+    EXPECT_EQ(index.tableFor(*g).masks.size(), 1u);
     g->pairs.addPair(true, "axb", "a x b", "", 0);
-    EXPECT_EQ(index.masksFor(*g).size(), 2u);  // rebuilt: the collection grew
+    EXPECT_EQ(index.tableFor(*g).masks.size(), 2u);  // rebuilt: the collection grew
     rankedPairListT list = keyed("ab");
     addPhrases(*g, "ab", 1, false, index, list);
     EXPECT_EQ(shortForms(list), (strings{"ab", "axb"}));
@@ -159,6 +161,89 @@ TEST(PhraseSearchKindTest, AGlossaryWithoutOrderIsPassedOver) {
     addWords(unsorted, "ab", false, index, list);
     addSingles(unsorted, 'a', 3, singlesTargetT::WordList, false, list);
     EXPECT_TRUE(list.empty());
+}
+
+// --- the searches against a plain pass over the glossary -----------------------------------------
+
+// The searches as one pass in glossary order would make them, without bounds or shells.
+void plainWords(const glossaryT& g, std::string_view w, rankedPairListT& list) {
+    std::vector<const pairT*> words;
+    for (const pairT* p : g.pairs.items())
+        if (p->shortView().size() == 1 && p->shortView().front() == w.front()) words.push_back(p);
+    std::vector<bool> taken(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!startsWithFolded(wordText(*words[i]), w)) continue;
+        taken[i] = true;
+        list.insert(listEntryT::make(words[i], rowkind::Word, prefixRank(w.size()), 0, &g));
+        if (list.full()) return;
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (taken[i]) continue;
+        if (const auto rank = subsequenceRank(wordText(*words[i]), w))
+            list.insert(listEntryT::make(words[i], rowkind::Word, *rank, 0, &g));
+    }
+}
+
+void plainPhrases(const glossaryT& g, std::string_view w, std::size_t t, rankedPairListT& list) {
+    const auto& items = g.pairs.items();
+    std::vector<bool> taken(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string_view s = items[i]->shortView();
+        if (s.size() < 2 || !s.starts_with(w)) continue;
+        if (list.full()) break;
+        taken[i] = true;
+        list.insert(listEntryT::make(items[i], rowkind::Phrase, prefixRank(w.size()), 0, &g));
+    }
+    if (w.size() <= t) return;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string_view s = items[i]->shortView();
+        if (s.size() < 2 || taken[i] || !s.starts_with(w.substr(0, t))) continue;
+        if (const auto rank = subsequenceRank(s, w))
+            list.insert(listEntryT::make(items[i], rowkind::Phrase, *rank, 0, &g));
+    }
+}
+
+std::vector<std::pair<const pairT*, rankT>> rows(const rankedPairListT& list) {
+    std::vector<std::pair<const pairT*, rankT>> out;
+    for (const listEntryT& e : list.entries) out.emplace_back(e.pair, e.rank);
+    return out;
+}
+
+TEST(SearchEquivalenceTest, WordsAndPhrasesMatchAPlainPassInGlossaryOrder) {
+    // Few letters, so that lists fill and many entries tie.
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> letter(0, 4);
+    std::uniform_int_distribution<int> length(2, 7);
+    auto randomText = [&](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += static_cast<char>('a' + letter(rng));
+        return text;
+    };
+    std::vector<entrySpec> entries;
+    for (int i = 0; i < 3000; ++i) {
+        std::string word = randomText(length(rng));
+        if (i % 7 == 0) word[0] = static_cast<char>(word[0] - 32);  // capitals sort among their words
+        if (i % 11 == 0) word = "(" + word;                         // the letter further in
+        entries.push_back({std::string(1, static_cast<char>(std::tolower(word[word[0] == '(' ? 1 : 0]))), word});
+        entries.push_back({randomText(length(rng)), "phrase"});
+        if (i % 5 == 0) entries.push_back(entries.back());  // duplicates
+    }
+    auto g = test::wordsAndPhrases(entries);
+    searchIndexT index;
+    for (int trial = 0; trial < 400; ++trial) {
+        const std::string w = randomText(2 + trial % 4);
+        const int t = 1 + trial % 3;
+        SCOPED_TRACE(w + " threshold " + std::to_string(t));
+        rankedPairListT got = keyed(w), want = keyed(w);
+        addWords(*g, w, false, index, got);
+        plainWords(*g, w, want);
+        EXPECT_EQ(rows(got), rows(want));
+        got = keyed(w);
+        want = keyed(w);
+        addPhrases(*g, w, t, false, index, got);
+        plainPhrases(*g, w, static_cast<std::size_t>(t), want);
+        EXPECT_EQ(rows(got), rows(want));
+    }
 }
 
 // --- singles -------------------------------------------------------------------------------------

@@ -113,5 +113,14 @@ TEST(MaskTest, CoversEveryTypedCharacter) {
     EXPECT_FALSE(maskCovers(textMask("&#x62;a"), textMask("b")));  // the reference holds no "b"
 }
 
+TEST(MaskTest, OrderMasksHoldThePairsInOrder) {
+    // Every typed pair is found in order in a text that holds typed as a subsequence.
+    for (const char* text : {"abd", "xaybzd", "abcdabcd", "dcba-abd", "a&#x3A9;bd"})
+        EXPECT_TRUE(maskCovers(orderMask(text), orderMask("abd"))) << text;
+    EXPECT_FALSE(maskCovers(orderMask("dba"), orderMask("abd")));
+    EXPECT_TRUE(maskCovers(orderMask(std::string(25, 'q')), orderMask("abd")));  // too long: every bit
+    EXPECT_EQ(orderMask("a"), 0u);
+}
+
 }  // namespace
 }  // namespace tes::engine
