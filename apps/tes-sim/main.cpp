@@ -1,0 +1,144 @@
+// tes-sim: the typing engine and the producer on a simulated desktop, for trying and debugging
+// expansions without a display. It types a long form into a simulated text client, runs every
+// production to its end and prints the client's text.
+//
+//   tes-sim [--user DIR] [--glossary FILE]... [--layout us|us-intl|de] [--app EXE[:CLASS]] [--show] TYPED
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Text.h"
+#include "host/core/SimHost.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: tes-sim [--user DIR] [--glossary FILE]... [--layout us|us-intl|de] [--app EXE[:CLASS]] [--show] TYPED\n"
+    "\n"
+    "Types TYPED into a simulated text client of application EXE (default gedit:Gedit) and prints the\n"
+    "client's text. TYPED is a long form: text is typed as keys of the layout, key tokens such as\n"
+    "{Enter}, {Ctrl v} or {Left 3} as those keys, {Wait}ms{/Wait} lets time pass.\n"
+    "  --user DIR       the user folder (default: a fresh copy of the shipped data, removed afterwards)\n"
+    "  --glossary FILE  opens the glossary into the active list; the first one given becomes current\n"
+    "  --layout NAME    the client's keyboard layout (default us)\n"
+    "  --app EXE[:CLASS] the client's program and window class\n"
+    "  --show           prints the word and phrase lists after each key\n";
+
+struct argumentsT {
+    tes::host::simHostOptionsT options;
+    bool show = false;
+    bool help = false;
+    std::optional<std::string> typed;
+};
+
+// Reads the arguments; false with a message for a bad one.
+bool parseArguments(int argc, char** argv, argumentsT& args, std::string& error) {
+    std::vector<std::string> list(argv + 1, argv + argc);
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string arg = list[i];
+        if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            if (args.typed) {
+                error = "more than one text to type: " + arg;
+                return false;
+            }
+            args.typed = arg;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::optional<std::string> inlineValue;
+        if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= list.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = list[++i];
+            return true;
+        };
+        if (arg == "--help") {
+            args.help = true;
+        } else if (arg == "--show") {
+            args.show = true;
+        } else if (arg == "--user") {
+            if (!value(args.options.userFolder)) return false;
+        } else if (arg == "--glossary") {
+            std::string file;
+            if (!value(file)) return false;
+            args.options.glossaries.push_back(file);
+        } else if (arg == "--layout") {
+            if (!value(args.options.layout)) return false;
+            if (!tes::host::isSimLayout(args.options.layout)) {
+                error = "unknown layout " + args.options.layout + " (us, us-intl or de)";
+                return false;
+            }
+        } else if (arg == "--app") {
+            std::string app;
+            if (!value(app)) return false;
+            const std::size_t slash = app.rfind('/');
+            const std::size_t colon = app.find(':', slash == std::string::npos ? 0 : slash);
+            args.options.executable = app.substr(0, colon);
+            args.options.className = colon == std::string::npos ? args.options.executable : app.substr(colon + 1);
+            if (args.options.executable.empty()) {
+                error = "--app needs a program name";
+                return false;
+            }
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    if (!args.help && !args.typed) {
+        error = "nothing to type";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    argumentsT args;
+    std::string error;
+    if (!parseArguments(argc, argv, args, error)) {
+        std::cerr << "tes-sim: " << error << "\n" << kUsage;
+        return 2;
+    }
+    if (args.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    args.options.messageEcho = &std::cerr;
+    tes::host::SimHost host(args.options);
+    if (!host.start(error)) {
+        std::cerr << "tes-sim: " << error << "\n";
+        return 1;
+    }
+    tes::host::SimHost::afterKeyT afterKey;
+    if (args.show) {
+        afterKey = [&host](const std::string& key) {
+            std::cout << "after \"" << key << "\":\n" << host.listsText();
+        };
+    }
+    if (!host.type(tes::fromUtf8(*args.typed), afterKey, error)) {
+        std::cerr << "tes-sim: " << error << "\n";
+        return 1;
+    }
+    host.settle();
+    std::cout << host.clientText();
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}
