@@ -535,6 +535,16 @@ TEST_F(ProducerTest, ALongFormFromTheClipboardNeverLaunchesPrograms) {
     EXPECT_EQ(commands_.calls[0].kind, SHELL_EXECUTE_KEY);
 }
 
+TEST_F(ProducerTest, ADirectiveNobodyPastedDoesNotReachTheNextProduction) {
+    desk_.clipboard().replaceContent({{ClipFormat::RichText, "{\\rtf1 ABC}"}});
+    // The transformation changed nothing and wrote its directive, but this production never pastes.
+    produce(0, "{UpperCaseClipboard}{ActivateTessary}");
+    ASSERT_TRUE(desk_.clipboard().hasFormat(ClipFormat::PasteDirective));
+    produce(0, "{Paste}");
+    EXPECT_EQ(keyDownsOf(vk::Right), 0);
+    EXPECT_EQ(keyDownsOf('V'), 1);
+}
+
 // ---------------------------------------------------------------- basic commands
 
 TEST_F(ProducerTest, AbortExpansionShowsItsMessageAndEndsTheProduction) {
@@ -553,6 +563,108 @@ TEST_F(ProducerTest, TheUnicodeCommandTypesItsCodePoints) {
 TEST(UnicodeListTest, ItemsAreReadAsDecimalOrHexadecimal) {
     EXPECT_EQ(parseUnicodeList("U+00E9, x00E9 ,233"), (std::vector<char32_t>{0xE9, 0xE9, 233}));
     EXPECT_EQ(parseUnicodeList("0,,u+D800,X110000"), std::vector<char32_t>{});
+}
+
+// ---------------------------------------------------------------- client methods
+
+TEST_F(ProducerTest, PostMethodsSendTheirMessagesForTabAndReturn) {
+    namespace wm = platform::wm;
+    struct Case {
+        int method;
+        std::vector<std::uint32_t> focusMessages;  // for one Tab
+        bool commandToTop;
+    };
+    const Case cases[] = {
+        {1, {wm::Char}, false},
+        {2, {wm::KeyDown}, false},
+        {3, {wm::KeyDown, wm::Char, wm::KeyUp}, false},
+        {4, {}, true},
+        {5, {wm::KeyDown, wm::KeyUp}, false},
+        {9, {wm::Char}, false},  // out of range: as method 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        const platform::sim::SimClient target = desk_.createTextClient("/usr/bin/gedit", "GtkWindow", "us");
+        host_.delivery.topWindow = target.top;
+        host_.delivery.focusWindow = target.edit;
+        host_.delivery.sendOneByOneMethod = 3;
+        host_.delivery.postTabMethod = c.method;
+        host_.delivery.tabCommandId = 41;
+        produce(0, "{String}\t{/String}");
+        std::vector<std::uint32_t> got;
+        for (const auto& m : desk_.messagesReceived(target.edit)) got.push_back(m.id);
+        EXPECT_EQ(got, c.focusMessages);
+        const auto& top = desk_.messagesReceived(target.top);
+        EXPECT_EQ(!top.empty() && top.back().id == wm::Command && top.back().wParam == 41u, c.commandToTop);
+    }
+}
+
+TEST_F(ProducerTest, SelectAllAndUnselectFollowTheClientsMethods) {
+    // Program-made steps (the selection transformations push them).
+    auto step = [this](std::uint8_t kind) {
+        producer_.startProduction(0, "");
+        producer_.pushStep(kind, 0, std::nullopt);
+        settle();
+    };
+    setText("one two");
+    step(SELECT_ALL_KEY);
+    EXPECT_EQ(desk_.editBox(client_.edit)->selectedTextUtf8(), "one two");
+    step(UNSELECT_KEY);
+    EXPECT_EQ(desk_.editBox(client_.edit)->selectedTextUtf8(), "");
+    EXPECT_EQ(desk_.editBox(client_.edit)->caret(), 0u);
+
+    host_.delivery.selectAllMethod = 2;
+    host_.delivery.selectAllCommandId = 12;
+    host_.delivery.leftArrowMethod = 3;
+    host_.delivery.topWindow = client_.edit;
+    desk_.editBox(client_.edit)->bindCommand(12, platform::sim::EditCommand::SelectAll);
+    desk_.editBox(client_.edit)->select(7, 7);
+    step(SELECT_ALL_KEY);
+    EXPECT_EQ(desk_.editBox(client_.edit)->selectedTextUtf8(), "one two");
+    step(UNSELECT_KEY);
+    EXPECT_EQ(desk_.editBox(client_.edit)->selectedTextUtf8(), "");
+    EXPECT_EQ(keyDownsOf('A'), 1);  // only the first select-all was a keystroke
+}
+
+TEST_F(ProducerTest, CopySelectionBySendingWmCopy) {
+    host_.delivery.copySelectionMethod = 4;
+    setText("copied");
+    desk_.editBox(client_.edit)->selectAll();
+    produce(0, "{CopySelection}");
+    EXPECT_EQ(clipboardText(), "copied");
+    EXPECT_EQ(keyDownsOf('C'), 0);
+}
+
+TEST_F(ProducerTest, TheStepAfterALaunchWaitsForTheProcessToEnd) {
+    desk_.setLaunchHandler([](const platform::LaunchRequest&) { return platform::sim::SimLaunch{true, 300ms, 0}; });
+    const auto pid = desk_.platform().processes.launch({"editor", {}, {}});
+    ASSERT_TRUE(pid.has_value());
+    const std::uint64_t started = desk_.now();
+    producer_.startProduction(0, "{ActivateTessary}");
+    producer_.pushStep(WAIT_FOR_PROCESS_TERMINATION_KEY, 0, std::to_string(*pid));
+    settle();
+    ASSERT_EQ(commands_.calls.size(), 1u);
+    EXPECT_GE(commands_.calls[0].time - started, 300u);
+}
+
+TEST_F(ProducerTest, EscapeEndsTheWaitForAProcess) {
+    desk_.setLaunchHandler([](const platform::LaunchRequest&) { return platform::sim::SimLaunch{true, std::nullopt, 0}; });
+    const auto pid = desk_.platform().processes.launch({"forever", {}, {}});
+    ASSERT_TRUE(pid.has_value());
+    // The user presses Escape half a second into the wait, which keeps handling messages.
+    constexpr std::uintptr_t kUserTimer = 99;
+    onMessage_ = [this](const platform::Message& m) {
+        if (m.id != platform::WM_TIMER || m.wParam != kUserTimer) return;
+        desk_.platform().messages.killTimer(kUserTimer);
+        desk_.queueKey(vk::Escape, KeyDirection::Down);
+        desk_.queueKey(vk::Escape, KeyDirection::Up);
+    };
+    desk_.platform().messages.setTimer(kUserTimer, 500ms);
+    producer_.startProduction(0, "{ActivateTessary}");
+    producer_.pushStep(WAIT_FOR_PROCESS_TERMINATION_KEY, 0, std::to_string(*pid));
+    settle();
+    EXPECT_FALSE(producer_.isProducing());
+    EXPECT_TRUE(commands_.calls.empty());
 }
 
 // ---------------------------------------------------------------- windows messages

@@ -121,6 +121,7 @@ protected:
         basic_.setNext(&commands_);
         desk_.platform().messages.setHandler([this](const platform::Message& m) -> std::intptr_t {
             handled_.push_back(m);
+            if (onMessage_) onMessage_(m);
             producer_.handleMessage(m);
             return 0;
         });
@@ -196,6 +197,7 @@ protected:
     Producer producer_{platform_, host_, library_, display_, basic_};
     platform::HookId hook_ = 0;
     std::vector<platform::Message> handled_;
+    std::function<void(const platform::Message&)> onMessage_;
     int delimitersToLose_ = 0;
     bool holdConfirmations_ = false;
     int heldConfirmations_ = 0;
