@@ -69,7 +69,8 @@ class candidateRankerT {
 public:
     // For words every short form is one character; for phrases the key text is the short form.
     candidateRankerT(const searchTableT& table, const std::vector<pairT*>& items, std::string_view w, bool words)
-        : table_(table), items_(items), w_(w), need_(textMask(w)), needOrder_(orderMask(w)), words_(words) {}
+        : table_(table), items_(items), w_(w), folded_(foldText(w)), need_(textMask(w)), needOrder_(orderMask(w)),
+          words_(words) {}
 
     // The first position from j on (end when none) whose masks allow a match: the tight loop that
     // passes over most of a run.
@@ -94,7 +95,7 @@ public:
             std::size_t pos = 0;
             std::size_t matched = 0;
             for (; matched < w_.size(); ++matched, ++pos) {
-                const auto want = static_cast<unsigned char>(w_[matched]);
+                const auto want = static_cast<unsigned char>(folded_[matched]);
                 while (pos < held && static_cast<unsigned char>(head >> (8 * pos)) != want) ++pos;
                 if (pos >= held) break;
                 rank |= rankBit(pos);
@@ -129,6 +130,7 @@ private:
     const searchTableT& table_;
     const std::vector<pairT*>& items_;
     std::string_view w_;
+    std::string folded_;
     charMaskT need_;
     charMaskT needOrder_;
     bool words_;
@@ -140,12 +142,13 @@ private:
 // different shells never rank equal, so the list ends as a single pass in glossary order would leave
 // it, and once a full list has no room for a shell's best rank the later shells (all worse) are
 // passed over.
+// `shared` is the longest prefix of w that some candidate begins with: the shells above it are empty.
 template <class RunOf, class MakeEntry>
-void addSubsequenceShells(std::string_view w, std::size_t fixed, runT inner, std::uint32_t shortest,
-                          const RunOf& runOf, const candidateRankerT& ranker, const MakeEntry& make,
-                          rankedPairListT& list) {
+void addSubsequenceShells(std::string_view w, std::size_t fixed, std::size_t shared, runT inner,
+                          std::uint32_t shortest, const RunOf& runOf, const candidateRankerT& ranker,
+                          const MakeEntry& make, rankedPairListT& list) {
     const std::size_t n = w.size();
-    for (std::size_t k = n - 1; k >= fixed && k > 0; --k) {
+    for (std::size_t k = std::min(n - 1, shared); k >= fixed && k > 0; --k) {
         const rankT best = bestShellRank(k, n);
         if (list.full() && !list.wouldPlace(best, shortest)) return;
         const runT outer = runOf(w.substr(0, k));
@@ -197,17 +200,30 @@ std::optional<rankT> refinedRank(const listEntryT& e, std::string_view w, std::s
 
 }  // namespace
 
+searchIndexT::fingerprintT searchIndexT::fingerprintOf(const glossaryT& glossary) {
+    const auto& items = glossary.pairs.items();
+    fingerprintT f;
+    f.count = items.size();
+    f.storage = items.data();
+    if (!items.empty()) {
+        f.samples[0] = items.front();
+        f.samples[1] = items[items.size() / 2];
+        f.samples[2] = items.back();
+    }
+    return f;
+}
+
 const searchTableT& searchIndexT::tableFor(const glossaryT& glossary) {
     const auto& items = glossary.pairs.items();
+    const fingerprintT fingerprint = fingerprintOf(glossary);
     auto it = std::find_if(cache_.begin(), cache_.end(), [&](const entryT& e) { return e.glossary == &glossary; });
     if (it == cache_.end()) {
-        cache_.push_back({&glossary, 0, nullptr, {}});
+        cache_.push_back({&glossary, {}, {}});
         it = cache_.end() - 1;
-    } else if (it->count == items.size() && it->storage == items.data()) {
+    } else if (it->fingerprint == fingerprint) {
         return it->table;
     }
-    it->count = items.size();
-    it->storage = items.data();
+    it->fingerprint = fingerprint;
     searchTableT& table = it->table;
     const shieldKindsT kinds(glossary);
     table.masks.resize(items.size());
@@ -302,8 +318,13 @@ void addWords(const glossaryT& glossary, std::string_view w, bool prefixOnly, se
     }
     if (prefixOnly) return;
 
-    // Step 2: the other words of that letter, matched as subsequences.
-    addSubsequenceShells(w, 1, prefixRun, 1, runOf, ranker, make, list);
+    // Step 2: the other words of that letter, matched as subsequences. In the order of the folded
+    // word texts the longest prefix shared with w is found next to w's place.
+    std::size_t shared = 1;
+    for (const int j : {prefixRun.first - 1, prefixRun.first, prefixRun.second})
+        if (j >= letterRun.first && j < letterRun.second)
+            shared = std::max(shared, commonPrefixLength(wordText(*items[static_cast<std::size_t>(j)]), w));
+    addSubsequenceShells(w, 1, shared, prefixRun, 1, runOf, ranker, make, list);
 }
 
 void addPhrases(const glossaryT& glossary, std::string_view w, int wildcardsThreshold, bool prefixOnly,
@@ -332,7 +353,17 @@ void addPhrases(const glossaryT& glossary, std::string_view w, int wildcardsThre
         if (list.full() && !list.wouldPlace(rank, static_cast<std::uint32_t>(w.size()))) break;
         if (list.wouldPlace(rank, ranker.shortLength(j))) list.insert(make(j, rank));
     }
-    addSubsequenceShells(w, t, prefixRun, static_cast<std::uint32_t>(w.size() + 1), runOf, ranker, make, list);
+    // The longest prefix of w that a short form begins with, found next to w's place.
+    std::size_t shared = 0;
+    for (const int j : {prefixRun.first - 1, prefixRun.first, prefixRun.second}) {
+        if (j < 0 || j >= pairs.count()) continue;
+        const std::string_view shortForm = items[static_cast<std::size_t>(j)]->shortView();
+        if (shortForm.size() < 2) continue;  // a word
+        const auto mismatch = std::mismatch(w.begin(), w.end(), shortForm.begin(), shortForm.end());
+        shared = std::max(shared, static_cast<std::size_t>(mismatch.first - w.begin()));
+    }
+    addSubsequenceShells(w, t, shared, prefixRun, static_cast<std::uint32_t>(w.size() + 1), runOf, ranker, make,
+                         list);
 }
 
 void refineInto(const rankedPairListT& from, rankedPairListT& to, std::string_view w, int wildcardsThreshold,

@@ -45,12 +45,20 @@ public:
     void clear() { cache_.clear(); }
 
 private:
-    struct entryT {
-        const glossaryT* glossary = nullptr;
+    // What tells a table still fits its glossary: the collection's size and storage, and entries
+    // sampled from it (a glossary made anew may get the old one's address and storage).
+    struct fingerprintT {
         std::size_t count = 0;
         const void* storage = nullptr;
+        const void* samples[3] = {};
+        bool operator==(const fingerprintT&) const = default;
+    };
+    struct entryT {
+        const glossaryT* glossary = nullptr;
+        fingerprintT fingerprint;
         searchTableT table;
     };
+    static fingerprintT fingerprintOf(const glossaryT& glossary);
     std::vector<entryT> cache_;
 };
 

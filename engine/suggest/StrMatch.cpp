@@ -51,17 +51,31 @@ const std::array<charMaskT, 256>& maskBits() {
 
 }  // namespace
 
-bool prefixMatch(std::string_view candidate, std::string_view typed, std::size_t n) {
-    if (n > typed.size()) n = typed.size();
+namespace {
+
+// Common prefix, looking at no more than limit typed characters.
+std::size_t commonPrefix(std::string_view candidate, std::string_view typed, std::size_t limit) {
+    if (limit > typed.size()) limit = typed.size();
     const ByteTable& fold = foldTable();
     std::size_t pos = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (pos >= candidate.size()) return false;
+    std::size_t i = 0;
+    for (; i < limit && pos < candidate.size(); ++i) {
         unsigned char c;
         pos += foldedCharAt(fold, candidate, pos, c);
-        if (c != fold[static_cast<unsigned char>(typed[i])]) return false;
+        if (c != fold[static_cast<unsigned char>(typed[i])]) break;
     }
-    return true;
+    return i;
+}
+
+}  // namespace
+
+std::size_t commonPrefixLength(std::string_view candidate, std::string_view typed) {
+    return commonPrefix(candidate, typed, typed.size());
+}
+
+bool prefixMatch(std::string_view candidate, std::string_view typed, std::size_t n) {
+    if (n > typed.size()) n = typed.size();
+    return commonPrefix(candidate, typed, n) == n;
 }
 
 std::optional<rankT> subsequenceRank(std::string_view candidate, std::string_view typed) {

@@ -34,6 +34,9 @@ constexpr rankT prefixRank(std::size_t n) {
 // entry) counts as unranked, below them all.
 constexpr std::int64_t signedRank(rankT rank) { return static_cast<std::int64_t>(rank); }
 
+// How many leading characters of typed equal (folded) the first characters of candidate.
+std::size_t commonPrefixLength(std::string_view candidate, std::string_view typed);
+
 // The first n characters of typed (all of them when n exceeds its length) equal the first characters
 // of candidate.
 bool prefixMatch(std::string_view candidate, std::string_view typed, std::size_t n);

@@ -490,6 +490,15 @@ TEST_F(SuggestionScenario, ContinuationsAfterAWordAndUponItsInitial) {
     EXPECT_EQ(continuations.calls.size(), 4u);
 }
 
+TEST_F(SuggestionScenario, AVeryLongWordAndItsBackspacesStayCheap) {
+    type(std::string(300, 't'));
+    EXPECT_TRUE(words().empty());
+    for (int i = 0; i < 299; ++i) backspace();  // past the history's depth: recomputed
+    EXPECT_EQ(words(), (strings{"to"}));
+    type("h");
+    EXPECT_EQ(words(), (strings{"thanks", "that", "the", "think", "this"}));
+}
+
 // --- a larger list ----------------------------------------------------------------------------------
 
 TEST(SuggestionCapacityTest, ListsNeverHoldMoreThan128Entries) {
