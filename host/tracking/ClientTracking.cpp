@@ -682,7 +682,7 @@ void ClientTracking::flushPlacement() {
 
 bool ClientTracking::toggleLinking() {
     if (!linked_) return false;
-    config_.setFlag(Key::ActivateLinking, !config_.activateLinking());
+    setFocusFlag(Key::ActivateLinking, !config_.activateLinking());
     reevaluate(changeTypeT::LinkingToggled);
     return true;
 }
@@ -696,14 +696,14 @@ bool ClientTracking::toggleDocking() {
 
 bool ClientTracking::toggleCapitalization() {
     if (!linked_ || !options().capitalization.autoCapitals) return false;
-    config_.setFlag(Key::EnableCaps, !config_.enableCaps());
+    setFocusFlag(Key::EnableCaps, !config_.enableCaps());
     reevaluate(changeTypeT::CapitalizationToggled);
     return true;
 }
 
 bool ClientTracking::toggleSpacing() {
     if (!linked_ || !options().spacing.autoSpaces) return false;
-    config_.setFlag(Key::EnableSpacing, !config_.enableSpacing());
+    setFocusFlag(Key::EnableSpacing, !config_.enableSpacing());
     reevaluate(changeTypeT::SpacingToggled);
     return true;
 }

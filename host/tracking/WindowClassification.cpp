@@ -11,10 +11,20 @@ namespace {
 constexpr std::array<std::string_view, 2> ignoredPrograms{"TesObserver.exe", "TesGenTrace.exe"};
 
 constexpr std::array<std::string_view, 13> excludedPrograms{
-    "dwm.exe",          "openwith.exe",       "regedit.exe",  "searchapp.exe",
-    "searchhost.exe",   "searchui.exe",       "shellexperiencehost.exe", "sidebar.exe",
-    "smartscreen.exe",  "sndvol.exe",         "startmenuexperiencehost.exe", "systemsettings.exe",
-    "taskmgr.exe"};
+    "dwm.exe",
+    "openwith.exe",
+    "regedit.exe",
+    "searchapp.exe",
+    "searchhost.exe",
+    "searchui.exe",
+    "shellexperiencehost.exe",
+    "sidebar.exe",
+    "smartscreen.exe",
+    "sndvol.exe",
+    "startmenuexperiencehost.exe",
+    "systemsettings.exe",
+    "taskmgr.exe",
+};
 
 // Explorer's own file windows are clients; its other windows (the desktop, the task bar) are not.
 constexpr std::array<std::string_view, 3> explorerClientClasses{"ApplicationFrameWindow", "CabinetWClass",

@@ -64,6 +64,12 @@ public:
     int tables = 0;
     int layoutPlacements = 0;
     std::function<void()> onReset;
+    std::vector<std::string> active;
+    std::optional<std::size_t> current;
+
+    std::vector<std::string> activeGlossaryPaths() const override { return active; }
+    std::optional<std::size_t> currentGlossaryIndex() const override { return current; }
+    void makeGlossaryCurrent(std::size_t index) override { current = index; }
 
     void resetExpander() override {
         ++resets;
@@ -266,6 +272,24 @@ TEST_F(TrackingScenario, SubscribersHearOfEachNewClientAndFocus) {
     std::vector<std::uint32_t> ids;
     for (const Message& m : desk.messagesReceived(listener)) ids.push_back(m.id);
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{0x8001, 0x8002}));
+}
+
+TEST_F(TrackingScenario, TheFocusApplicationsGlossaryBecomesCurrent) {
+    const std::string letters = folder / "Letters.xglo";
+    const std::string reports = folder / "Reports.xglo";
+    host.active = {letters, reports};
+    host.current = 0;
+    testing::writeBytes(userPref, "[kwrite]\r\nGlossary=" + reports + "\r\n");
+    activate(a.edit);
+    EXPECT_EQ(host.current, 0u) << "gedit names none";
+    activate(b.edit);
+    EXPECT_EQ(host.current, 1u);
+    EXPECT_EQ(context.glossary(), reports);
+
+    const int tables = host.tables;
+    activate(a.edit);
+    EXPECT_EQ(host.current, 1u) << "a focus without a glossary keeps the current one";
+    EXPECT_EQ(host.tables, tables);
 }
 
 // ---------------------------------------------------------------- which windows are clients
