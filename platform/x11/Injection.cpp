@@ -309,7 +309,7 @@ InjectionPlanner::Plan InjectionPlanner::plan(std::span<const InputEvent> events
                 ch = 0x10000 + ((static_cast<char32_t>(pendingHigh_) - 0xD800) << 10) + (unit - 0xDC00);
             }
             pendingHigh_ = 0;
-            std::optional<std::uint32_t> keycode;
+            std::uint32_t typedOn = 0;  // the key code the character is typed on
             std::uint32_t spareRemap = 0;
             std::optional<CharKey> key = keymap_->keyForChar(ch, group());
             std::optional<std::uint32_t> mods;
@@ -317,7 +317,7 @@ InjectionPlanner::Plan InjectionPlanner::plan(std::span<const InputEvent> events
             if (key && mods) {
                 b.pending.push_back(report);
                 pressWithMods(key->keycode, *mods);
-                keycode = key->keycode;
+                typedOn = key->keycode;
             } else {
                 std::uint32_t keysym = xkb_utf32_to_keysym(ch);
                 std::optional<SpareKeys::Use> use;
@@ -335,35 +335,35 @@ InjectionPlanner::Plan InjectionPlanner::plan(std::span<const InputEvent> events
                 if (use) {
                     spareRemap = use->remap ? keysym : 0;
                     b.emit(use->keycode, true, false, false, spareRemap);
-                    keycode = use->keycode;
+                    typedOn = use->keycode;
                 } else {
                     b.nullTap(true);  // no way to type it; the hooks still see it
                 }
             }
-            if (keycode) charKeys_.emplace_back(unit, *keycode);
+            if (typedOn != 0) charKeys_.emplace_back(unit, typedOn);
             if (charKeys_.size() > 64) charKeys_.pop_front();
             continue;
         }
 
         // A virtual key, or a scan code naming one.
         std::uint32_t vkCode = e.vk;
-        std::optional<std::uint32_t> keycode;
+        std::optional<std::uint32_t> found;
         if ((e.flags & keyeventf::ScanCode) != 0) {
-            keycode = keymap_->keycodeForScan({static_cast<std::uint32_t>(e.scanCode & 0xFF), extended});
-            vkCode = keycode ? keymap_->keyInfo(*keycode, group(), (lockedMods() & masks.numLock) != 0).vk : 0;
+            found = keymap_->keycodeForScan({static_cast<std::uint32_t>(e.scanCode & 0xFF), extended});
+            vkCode = found ? keymap_->keyInfo(*found, group(), (lockedMods() & masks.numLock) != 0).vk : 0;
         } else {
-            keycode = keymap_->keycodeForVk(vkCode, group(), extended, e.scanCode & 0xFF);
+            found = keymap_->keycodeForVk(vkCode, group(), extended, e.scanCode & 0xFF);
         }
-        if (keycode && spares.isSpare(*keycode)) keycode.reset();
+        const std::uint32_t keycode = found && !spares.isSpare(*found) ? *found : 0;
         KeyReport report{vkCode, e.scanCode, extended, up, e.time, e.extraInfo};
         b.pending.push_back(report);
-        if (!keycode) {
+        if (keycode == 0) {
             b.nullTap(!up);
             continue;
         }
         if (up) {
-            if (ownDown_.count(*keycode) != 0) {
-                b.emit(*keycode, false, false);
+            if (ownDown_.count(keycode) != 0) {
+                b.emit(keycode, false, false);
             } else {
                 // Not pressed by us: X keeps it down (or it is not down at all); the hooks see it.
                 b.nullTap(false);
@@ -371,28 +371,25 @@ InjectionPlanner::Plan InjectionPlanner::plan(std::span<const InputEvent> events
             continue;
         }
         // Ctrl+Alt of our own in front of a key with an AltGr character: AltGr, as Windows has it.
-        const std::uint32_t ownMods = [&] {
-            std::uint32_t m = 0;
-            for (std::uint32_t kc : ownDown_) m |= modsOfKeycode(kc);
-            return m;
-        }();
+        std::uint32_t ownMods = 0;
+        for (std::uint32_t kc : ownDown_) ownMods |= modsOfKeycode(kc);
         const bool ctrlAlt = masks.control != 0 && masks.alt != 0 && (ownMods & masks.control) != 0 &&
                              (ownMods & masks.alt) != 0;
         if (ctrlAlt && masks.levelThree != 0 && levelThreeKey && !isModifierVk(vkCode)) {
             std::uint32_t shift = depressedMods() & masks.shift;
-            std::uint32_t sym = keymap_->keysym(*keycode, group(), shift | masks.levelThree, lockedMods());
-            if (sym != 0 && keymap_->level(*keycode, group(), shift | masks.levelThree, lockedMods()) >= 2) {
-                pressWithMods(*keycode, shift | masks.levelThree);
+            std::uint32_t sym = keymap_->keysym(keycode, group(), shift | masks.levelThree, lockedMods());
+            if (sym != 0 && keymap_->level(keycode, group(), shift | masks.levelThree, lockedMods()) >= 2) {
+                pressWithMods(keycode, shift | masks.levelThree);
                 continue;
             }
         }
-        if (ownDown_.count(*keycode) != 0) {
+        if (ownDown_.count(keycode) != 0) {
             std::vector<KeyReport> carried = std::move(b.pending);
             b.pending.clear();
-            b.emit(*keycode, false, true);  // a repeat: X drops a second press of a key it has down
+            b.emit(keycode, false, true);  // a repeat: X drops a second press of a key it has down
             b.pending = std::move(carried);
         }
-        b.emit(*keycode, true, false, userDown_.count(*keycode) != 0);
+        b.emit(keycode, true, false, userDown_.count(keycode) != 0);
     }
     b.flush();
     result.keys = std::move(b.out);

@@ -6,6 +6,7 @@
 //   tes_x11_testclient FILE [TITLE]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <sys/select.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -71,15 +72,32 @@ int main(int argc, char** argv) {
     XMapWindow(d, w);
     std::string text;
     save(path, text);
+    bool mapped = false;
+    bool focused = false;
     for (;;) {
+        // Until it has had the focus once, the client asks for it again every 200 ms (a window
+        // manager busy with a keymap change may not give it to a new window).
+        if (mapped && !focused && XPending(d) == 0) {
+            fd_set fds;
+            FD_ZERO(&fds);
+            FD_SET(ConnectionNumber(d), &fds);
+            timeval wait{0, 200000};
+            if (select(ConnectionNumber(d) + 1, &fds, nullptr, nullptr, &wait) == 0) {
+                XSetInputFocus(d, w, RevertToParent, CurrentTime);
+                XFlush(d);
+                continue;
+            }
+        }
         XEvent e;
         XNextEvent(d, &e);
         if (XFilterEvent(&e, None)) continue;  // the input method keeps dead keys
         switch (e.type) {
             case MapNotify:
+                mapped = true;
                 XSetInputFocus(d, w, RevertToParent, CurrentTime);
                 break;
             case FocusIn:
+                focused = true;
                 if (ic != nullptr) XSetICFocus(ic);
                 std::printf("focused\n");
                 std::fflush(stdout);
