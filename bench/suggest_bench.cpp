@@ -1,9 +1,11 @@
 // The suggestion update after one key: real words typed letter by letter (and a space after each)
 // through the typing engine into the suggestion engine, with 100,000 and 1,000,000 generated entries
 // in the current glossary. Each key is timed on its own; the counters give the median, the 99th
-// percentile and the slowest key, in microseconds. Target at 1,000,000 entries: median under 50 and
-// the slowest key under 1000, on one core. The search masks are built before timing (their build time
-// is reported as mask_build_ms).
+// percentile and the slowest key, in microseconds of the thread's CPU time (so that other processes
+// on the core do not count). Target at 1,000,000 entries: median under 50 and the slowest key under
+// 1000, on one core (run it under taskset -c 0). The glossary's search table is built before timing
+// (its build time is reported as mask_build_ms). With SUGGEST_BENCH_TRACE set, keys over 300
+// microseconds are printed with the word and the list sizes.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
