@@ -302,6 +302,8 @@ std::optional<CharKey> XkbKeymap::keyForKeysym(std::uint32_t sym, int group) con
 
 std::optional<CharKey> XkbKeymap::keyForChar(char32_t ch, int group) const {
     if (group < 0 || group >= groupCount_ || ch == 0) return std::nullopt;
+    auto cached = charCache_.find({group, ch});
+    if (cached != charCache_.end()) return cached->second;
     std::optional<CharKey> best;
     for (std::uint32_t kc = minKeycode_; kc <= maxKeycode_; ++kc) {
         if (keypad_[group][kc]) continue;
@@ -317,6 +319,8 @@ std::optional<CharKey> XkbKeymap::keyForChar(char32_t ch, int group) const {
             if (key && (!best || key->shiftState() < best->shiftState())) best = key;
         }
     }
+    if (charCache_.size() > 4096) charCache_.clear();
+    charCache_[{group, ch}] = best;
     return best;
 }
 

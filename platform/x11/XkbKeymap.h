@@ -4,6 +4,7 @@
 // modifier masks behind Shift, AltGr and Num Lock, and the key codes that carry no symbols (spares
 // for characters the layout lacks). Immutable once built; a keymap change builds a new one.
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -128,6 +129,8 @@ private:
     std::array<std::vector<std::array<KeyInfo, 2>>, kMaxGroups> info_;
     std::array<std::vector<bool>, kMaxGroups> keypad_;
     std::vector<std::uint32_t> unused_;
+    // Character look-ups are made per typed character; the keymap never changes, so they are kept.
+    mutable std::map<std::pair<int, char32_t>, std::optional<CharKey>> charCache_;
 };
 
 // Decodes UTF-8 (as xkbcommon returns it) into code points; invalid bytes are skipped.

@@ -59,6 +59,7 @@ XkbLayouts::~XkbLayouts() {
 void XkbLayouts::setKeymap(std::shared_ptr<const XkbKeymap> keymap) {
     keymap_ = std::move(keymap);
     pendingDead_.clear();
+    keyForCharCache_.clear();
     if (keymap_ && activeGroup_ >= keymap_->groupCount()) activeGroup_ = 0;
 }
 
@@ -217,6 +218,11 @@ int XkbLayouts::keyForChar(LayoutId layout, char32_t ch) const {
         default: break;
     }
     if (ch >= 0x01 && ch <= 0x1A) return static_cast<int>('A' + ch - 1) | (shiftstate::Ctrl << 8);
+    auto cached = keyForCharCache_.find({layout, ch});
+    if (cached != keyForCharCache_.end()) return cached->second;
+    if (keyForCharCache_.size() > 4096) keyForCharCache_.clear();
+    int& answer = keyForCharCache_[{layout, ch}];
+    answer = -1;
 
     std::optional<CharKey> best = keymap_->keyForChar(ch, group);
     // A dead key whose spacing form is the character (the apostrophe of US-International) answers
@@ -232,7 +238,8 @@ int XkbLayouts::keyForChar(LayoutId layout, char32_t ch) const {
     if (!best) return -1;
     KeyInfo info = keymap_->keyInfo(best->keycode, group, true);
     if (info.vk == 0 || info.vk > 0xFF) return -1;
-    return static_cast<int>(info.vk) | (best->shiftState() << 8);
+    answer = static_cast<int>(info.vk) | (best->shiftState() << 8);
+    return answer;
 }
 
 std::uint32_t XkbLayouts::mapVirtualKey(LayoutId layout, std::uint32_t code, MapType type) const {

@@ -65,6 +65,7 @@ private:
     xkb_context* context_ = nullptr;
     xkb_compose_table* compose_ = nullptr;
     std::map<LayoutId, std::uint32_t> pendingDead_;  // layout -> dead keysym
+    mutable std::map<std::pair<LayoutId, char32_t>, int> keyForCharCache_;  // per keymap
 };
 
 // The locale whose compose table X clients of this session use.

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <chrono>
 #include <fstream>
@@ -515,6 +516,12 @@ int main(int argc, char** argv) {
     if (std::getenv("DISPLAY") == nullptr) {
         std::fprintf(stderr, "SKIPPED: no X display (run through run-under-xvfb.sh)\n");
         return 77;
+    }
+    for (const char* tool : {"xdotool", "xclip", "xterm", "setxkbmap"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            std::fprintf(stderr, "SKIPPED: %s is not installed (scripts/install-deps installs it)\n", tool);
+            return 77;
+        }
     }
     QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
