@@ -11,7 +11,7 @@
 namespace tes::engine {
 namespace {
 
-using test::entrySpec;
+using test::testEntry;
 using test::shortForms;
 using test::texts;
 using strings = std::vector<std::string>;
@@ -58,7 +58,7 @@ TEST_F(WordSearchTest, TheWordTextBeginsAtTheLetter) {
 }
 
 TEST_F(WordSearchTest, AFullListStopsTheSearch) {
-    std::vector<entrySpec> entries;
+    std::vector<testEntry> entries;
     for (int i = 0; i < 150; ++i) entries.push_back({"w", "wa" + std::to_string(1000 + i)});
     entries.push_back({"w", "wxa"});  // a subsequence match that a full list leaves out
     auto big = test::wordsAndPhrases(entries);
@@ -128,7 +128,7 @@ TEST(PhraseSearchKindTest, ShortFormAndLongFormEqualToTheTypedWordIsLeftOut) {
 }
 
 TEST(PhraseSearchKindTest, SubsequencesStillCompeteAfterAFullPrefixRun) {
-    std::vector<entrySpec> entries;
+    std::vector<testEntry> entries;
     for (int i = 0; i < 140; ++i) entries.push_back({"ab" + std::to_string(100000 + i), "x"});
     entries.push_back({"abz", "short prefix match past the run"});
     entries.push_back({"axb", "subsequence"});
@@ -219,7 +219,7 @@ TEST(SearchEquivalenceTest, WordsAndPhrasesMatchAPlainPassInGlossaryOrder) {
         for (int i = 0; i < n; ++i) text += static_cast<char>('a' + letter(rng));
         return text;
     };
-    std::vector<entrySpec> entries;
+    std::vector<testEntry> entries;
     for (int i = 0; i < 3000; ++i) {
         std::string word = randomText(length(rng));
         if (i % 7 == 0) word[0] = static_cast<char>(word[0] - 32);  // capitals sort among their words

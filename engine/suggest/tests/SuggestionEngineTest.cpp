@@ -13,7 +13,7 @@
 namespace tes::engine {
 namespace {
 
-using test::entrySpec;
+using test::testEntry;
 using strings = std::vector<std::string>;
 
 class countingTrace final : public TraceSink {
@@ -27,7 +27,7 @@ public:
     void emit(std::uint32_t code, std::uintptr_t w, std::intptr_t l) override { events.push_back({code, w, l}); }
 };
 
-std::vector<entrySpec> scenarioEntries() {
+std::vector<testEntry> scenarioEntries() {
     return {
         {"t", "the"},   {"t", "that"},   {"t", "this"},    {"t", "thanks"}, {"t", "think"}, {"t", "through"},
         {"t", "to"},    {"t", "today"},  {"t", "together"}, {"h", "hello"}, {"h", "help"},
@@ -36,7 +36,7 @@ std::vector<entrySpec> scenarioEntries() {
     };
 }
 
-std::vector<entrySpec> singlesEntries() {
+std::vector<testEntry> singlesEntries() {
     return {{"t", "to"}, {"t", "t"}, {"a", "a"}, {"a", "an"}, {"s", "so"}, {"1", "one"}};
 }
 
@@ -502,7 +502,7 @@ TEST_F(SuggestionScenario, AVeryLongWordAndItsBackspacesStayCheap) {
 // --- a larger list ----------------------------------------------------------------------------------
 
 TEST(SuggestionCapacityTest, ListsNeverHoldMoreThan128Entries) {
-    std::vector<entrySpec> entries;
+    std::vector<testEntry> entries;
     for (int i = 0; i < 400; ++i) {
         entries.push_back({"w", "wa" + std::to_string(1000 + i)});
         entries.push_back({"wa" + std::to_string(1000 + i), "phrase " + std::to_string(i)});

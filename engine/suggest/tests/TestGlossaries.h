@@ -9,7 +9,7 @@
 
 namespace tes::engine::test {
 
-struct entrySpec {
+struct testEntry {
     std::string shortForm;
     std::string longForm;
     std::string displayForm = {};
@@ -18,18 +18,18 @@ struct entrySpec {
 
 // A sorted glossary of that type. Its hierarchy holds the shell and, when asked, a shields include
 // (position 1) whose entries get the shield marker.
-inline std::unique_ptr<glossaryT> makeGlossary(glossaryTypeT type, const std::vector<entrySpec>& entries,
+inline std::unique_ptr<glossaryT> makeGlossary(glossaryTypeT type, const std::vector<testEntry>& entries,
                                                bool withShields = false) {
     auto g = std::make_unique<glossaryT>();
     g->setType(type);
     g->addToHierarchy("/mem/own.xglo", 0, false, false, 0xFFFFFF);
     if (withShields) g->addToHierarchy("/mem/#Shields.xglo", 2, true, false, 0xF0F0F0);
-    for (const entrySpec& e : entries) g->pairs.appendPair(e.shortForm, e.longForm, e.displayForm, e.include);
+    for (const testEntry& e : entries) g->pairs.appendPair(e.shortForm, e.longForm, e.displayForm, e.include);
     g->pairs.sort();
     return g;
 }
 
-inline std::unique_ptr<glossaryT> wordsAndPhrases(const std::vector<entrySpec>& entries, bool withShields = false) {
+inline std::unique_ptr<glossaryT> wordsAndPhrases(const std::vector<testEntry>& entries, bool withShields = false) {
     return makeGlossary(glossaryTypeT::W_N_P_GLOSSARY_TYPE, entries, withShields);
 }
 
