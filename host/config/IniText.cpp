@@ -11,9 +11,10 @@ namespace {
 constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view blanks = " \t\v\f";
 
+// Always a view into s (an empty one at its end when s is blank): the index keeps offsets.
 std::string_view trim(std::string_view s) {
     const std::size_t first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos) return s.substr(s.size());
     const std::size_t last = s.find_last_not_of(blanks);
     return s.substr(first, last - first + 1);
 }

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         readCase{"BracketInSectionName", "[a]b]\r\nk=1\r\n", "a]b", "k", "1"},
         readCase{"OpenBracketInSectionName", "[a[b]\r\nk=1\r\n", "a[b", "k", "1"},
         readCase{"BracketWithoutCloseIsNoSection", "[S]\r\n[oops\r\nk=1\r\n", "S", "k", "1"},
+        readCase{"EmptySectionName", "[]\r\nk=1\r\n[ ]\r\nj=2\r\n[S]\r\nk=3\r\n", "", "k", "1"},
+        readCase{"BlankSectionName", "[S]\r\nk=3\r\n[  ]\r\nk=1\r\n", "S", "k", "3"},
         readCase{"MissingSection", "[S]\r\nk=1\r\n", "T", "k", std::nullopt},
         readCase{"EmptyFile", "", "S", "k", std::nullopt},
         readCase{"Utf8WithBom", "\xEF\xBB\xBF[S]\r\nk=caf\xC3\xA9 \xE2\x82\xAC \xE2\x86\x92\r\n", "S", "k",
