@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/VirtualKeys.h"
+#include "platform/x11/ClipFormats.h"
 #include "platform/x11/X11Platform.h"
 
 namespace tes::platform::x11 {
@@ -464,6 +465,22 @@ TEST_F(DesktopTest, TheClipboardTravelsBothWays) {
     {
         ClipboardSession session(clip);
         EXPECT_EQ(clip.data(ClipFormat::Text), std::optional<std::string>("h\xE9llo \x80 world"));
+    }
+    // Rich text and HTML go out under their MIME types; HTML comes back in the "HTML Format" form.
+    {
+        ClipboardSession session(clip);
+        ASSERT_TRUE(clip.empty());
+        ASSERT_TRUE(clip.setData(ClipFormat::Html, buildHtmlFormat("<b>bold</b>")));
+        ASSERT_TRUE(clip.setData(ClipFormat::RichText, "{\\rtf1 bold}"));
+    }
+    EXPECT_EQ(run("xclip", {"-o", "-selection", "clipboard", "-t", "text/rtf"}), "{\\rtf1 bold}");
+    EXPECT_NE(run("xclip", {"-o", "-selection", "clipboard", "-t", "text/html"}).find("<b>bold</b>"), std::string::npos);
+    {
+        ClipboardSession session(clip);
+        std::optional<std::string> html = clip.data(ClipFormat::Html);
+        ASSERT_TRUE(html.has_value());
+        EXPECT_EQ(html->rfind("Version:0.9", 0), 0u);
+        EXPECT_NE(htmlOfHtmlFormat(*html).find("<b>bold</b>"), std::string::npos);
     }
 
     // Another program copies: the sequence number moves and the text is read back.
