@@ -18,6 +18,16 @@ if(TES_SANITIZE)
   target_link_options(tes_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# A fuzzing build (clang only): every library instrumented for libFuzzer with the sanitizers, and
+# the fuzz targets built. scripts/fuzz configures it and runs each target.
+if(TES_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TES_FUZZ needs clang (libFuzzer)")
+  endif()
+  target_compile_options(tes_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(tes_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 # tes_library(NAME [STATIC|SHARED] SOURCES ... [LIBS ...])
 # A library of one layer; its folder's parent is on the include path, so headers are included
 # as "base/Text.h", "platform/sim/SimDesktop.h" and so on.
@@ -56,4 +66,18 @@ function(tes_test name)
   if(ARG_ENV)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENV}")
   endif()
+endfunction()
+
+# tes_fuzz_target(NAME SOURCES ... LIBS ...)
+# A libFuzzer program over one reader of outside input; built only in the fuzzing build. Its seeds
+# sit in fuzz/corpus/NAME/ beside it, and a dictionary, if any, in fuzz/NAME.dict.
+function(tes_fuzz_target name)
+  if(NOT TES_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tes_options)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
