@@ -105,6 +105,7 @@ void HostCore::stop() {
     if (glossaries_) glossaries_->stop();
     glossaries_.reset();
     if (running_) {
+        platform_.messages.setHandler({});
         setConfigMessageSink({});
         setConfigKeyStore(nullptr);
     }
