@@ -31,7 +31,7 @@ constexpr Row cmd(std::string_view name, std::uint8_t kind, std::uint8_t sub = s
 
 namespace sk = subkind;
 
-constexpr std::array kRows = {
+constexpr std::array<Row, kKeyNameCount> kRows = {
     // Keyboard keys.
     key("Alt", ALT_KEY, 18), key("LeftAlt", ALT_KEY, 164), key("RightAlt", ALT_KEY, 165),
     key("Ctrl", CONTROL_KEY, 17), key("LeftControl", CONTROL_KEY, 162),
