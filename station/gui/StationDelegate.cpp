@@ -1,0 +1,87 @@
+#include "station/gui/StationDelegate.h"
+
+#include <QPainter>
+
+#include "station/RowColors.h"
+#include "station/gui/ExpansionTableModel.h"
+#include "station/gui/GlossaryTableModel.h"
+#include "station/gui/QtConvert.h"
+
+namespace tes::station::gui {
+namespace {
+
+constexpr int textMargin = 3;
+
+void drawPlain(QPainter& p, const QRect& rect, const QString& text, colorT color, Qt::Alignment align) {
+    p.setPen(toQColor(color));
+    const QRect inner = rect.adjusted(textMargin, 0, -textMargin, 0);
+    p.drawText(inner, static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine),
+               text);
+}
+
+void drawPieces(QPainter& p, const QRect& rect, const cellPiecesT& pieces, const rowColorsT& colors) {
+    int x = rect.left() + textMargin;
+    const int right = rect.right() - textMargin;
+    for (const cellPieceT& piece : pieces) {
+        if (x >= right) break;
+        const QString text = toQString(piece.text);
+        p.setPen(toQColor(colors.pieceColor(piece.kind)));
+        p.drawText(QRect(x, rect.top(), right - x, rect.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        x += p.fontMetrics().horizontalAdvance(text);
+    }
+}
+
+// The part of the row's frame that falls in this cell.
+void drawFrame(QPainter& p, const QRect& rect, colorT color, bool firstColumn, bool lastColumn) {
+    p.setPen(toQColor(color));
+    p.drawLine(rect.topLeft(), rect.topRight());
+    p.drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (firstColumn) p.drawLine(rect.topLeft(), rect.bottomLeft());
+    if (lastColumn) p.drawLine(rect.topRight(), rect.bottomRight());
+}
+
+}  // namespace
+
+StationDelegate::StationDelegate(const stationOptionsT& options, const stationFontsT& fonts, QObject* parent)
+    : QStyledItemDelegate(parent), options_(options), fonts_(fonts) {}
+
+void StationDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QPainter& p = *painter;
+    p.save();
+    const QRect rect = option.rect;
+    const int column = index.column();
+    const bool lastColumn = column == index.model()->columnCount() - 1;
+
+    if (const auto* model = dynamic_cast<const ExpansionTableModel*>(index.model())) {
+        const expansionRowTextT row = model->rowText(index.row());
+        const rowColorsT colors = expansionRowColors(options_, index.row(), row.highlighted);
+        if (column == NumberColumn) {
+            const cellColorsT number = numberColumnColors(options_);
+            p.fillRect(rect, toQColor(number.background));
+            p.setFont(fonts_.expansionNumber);
+            drawPlain(p, rect, toQString(row.number), number.text, Qt::AlignHCenter);
+        } else {
+            p.fillRect(rect, toQColor(colors.background));
+            p.setFont(fonts_.rows);
+            const bool coloured = (column == ShortColumn && row.coloured == engine::colouredCellT::ShortForm) ||
+                                  (column == LongColumn && row.coloured == engine::colouredCellT::LongForm);
+            if (coloured)
+                drawPieces(p, rect, row.pieces, colors);
+            else
+                drawPlain(p, rect, toQString(column == ShortColumn ? row.shortForm : row.longForm), colors.text, Qt::AlignLeft);
+        }
+        if (colors.framed) drawFrame(p, rect, colors.frameColor, column == NumberColumn, lastColumn);
+    } else if (const auto* glossaries = dynamic_cast<const GlossaryTableModel*>(index.model())) {
+        const glossaryRowTextT row = glossaries->rowText(index.row());
+        const cellColorsT colors = glossaryRowColors(options_, row.highlighted);
+        p.fillRect(rect, toQColor(colors.background));
+        p.setFont(column == 0 ? fonts_.glossaryNumber : fonts_.rows);
+        const std::string& text = column == 0 ? row.number : column == 1 ? row.name : row.path;
+        drawPlain(p, rect, toQString(text), colors.text, column == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
+    } else {
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    p.restore();
+}
+
+}  // namespace tes::station::gui

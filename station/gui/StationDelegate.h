@@ -1,0 +1,31 @@
+#pragma once
+// Paints the cells of the station's tables: row and highlight colours, the frame around a highlight
+// that has a row's colour, the number column, and the short-form colouring of typed, skipped and
+// remaining characters.
+#include <QFont>
+#include <QStyledItemDelegate>
+
+#include "host/config/TesOptions.h"
+
+namespace tes::station::gui {
+
+struct stationFontsT {
+    QFont rows;
+    QFont header;
+    QFont expansionNumber;
+    QFont glossaryNumber;
+};
+
+class StationDelegate final : public QStyledItemDelegate {
+public:
+    // Reads the options and fonts at each paint; they belong to the station.
+    StationDelegate(const stationOptionsT& options, const stationFontsT& fonts, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    const stationOptionsT& options_;
+    const stationFontsT& fonts_;
+};
+
+}  // namespace tes::station::gui
