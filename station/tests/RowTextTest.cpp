@@ -8,7 +8,7 @@
 #include "engine/DefaultServices.h"
 #include "engine/TypingEngine.h"
 #include "engine/suggest/SuggestionEngine.h"
-#include "engine/suggest/tests/TestGlossaries.h"
+#include "station/tests/StationGlossaries.h"
 #include "station/RowText.h"
 
 namespace tes::station {
@@ -115,7 +115,7 @@ protected:
         return o;
     }
 
-    std::unique_ptr<glossaryT> current = engine::test::wordsAndPhrases({
+    std::unique_ptr<glossaryT> current = test::wordsAndPhrases({
         {"h", "hypertrophy"},
         {"h", "hypothesis"},
         {"hypt", "hypertrophy of the left ventricle"},

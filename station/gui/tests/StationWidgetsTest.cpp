@@ -13,7 +13,7 @@
 #include "engine/DefaultServices.h"
 #include "engine/TypingEngine.h"
 #include "engine/suggest/SuggestionEngine.h"
-#include "engine/suggest/tests/TestGlossaries.h"
+#include "station/tests/StationGlossaries.h"
 #include "station/gui/ExpansionTableModel.h"
 #include "station/gui/GlossaryTableModel.h"
 #include "station/gui/QtConvert.h"
@@ -55,7 +55,7 @@ protected:
     }
     void rewire() { station->setActions(actions); }
 
-    std::unique_ptr<glossaryT> current = engine::test::wordsAndPhrases({
+    std::unique_ptr<glossaryT> current = test::wordsAndPhrases({
         {"h", "hypertrophy"},
         {"h", "hypothesis"},
         {"h", "hyperbole"},
