@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "richtext/CaseMap.h"
 #include "richtext/HtmlTokenizer.h"
 #include "richtext/Utf8.h"
@@ -27,7 +28,7 @@ std::string mapUtf8(std::string_view text, char32_t (*map)(char32_t)) {
         if (mapped == c)
             out.append(text.substr(start, pos - start));
         else
-            utf8::append(out, mapped);
+            appendUtf8(out, mapped);
     }
     return out;
 }
