@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The program on a real X display (run under run-under-xvfb.sh): tessary on a fresh copy of the
+# shipped data, the logging test client in front, keys typed with xdotool.
+#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER
+# Checks: a short form and the word marker give the long form; a 2,000-character long form arrives
+# whole, and keys typed during its production arrive after it, in order; a second tessary exits 0
+# and leaves the first running.
+set -u
+tessary=$1 client=$2 data=$3
+
+if ! command -v xdotool >/dev/null 2>&1; then
+  echo "SKIPPED: xdotool is not installed" >&2
+  exit 77
+fi
+
+work=$(mktemp -d)
+tes_pid="" client_pid=""
+cleanup() {
+  [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null
+  [ -n "$tes_pid" ] && kill "$tes_pid" 2>/dev/null && wait "$tes_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/tessary.log" ] && { echo "--- tessary output:" >&2; cat "$work/tessary.log" >&2; }
+  [ -f "$work/client.txt" ] && { echo "--- client text:" >&2; cat "$work/client.txt" >&2; echo >&2; }
+  exit 1
+}
+# wait_for SECONDS COMMAND...: polls the command until it succeeds or the deadline passes.
+wait_for() {
+  local deadline=$(( $(date +%s%N) / 1000000 + $1 * 1000 )); shift
+  until "$@"; do
+    [ $(( $(date +%s%N) / 1000000 )) -ge $deadline ] && return 1
+    sleep 0.02
+  done
+}
+
+# Nothing of the real user is touched: home, configuration and runtime folders are temporary.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export TESSARY_MESSAGE_BOXES=stderr
+
+user="$work/user"
+cp -r "$data" "$user"
+mkdir -p "$user/Glossary" "$user/Settings" "$user/Configs" "$user/Temp"
+# A test glossary: a 30-character and a 2,000-character long form of letters and spaces.
+long30="the quick brown fox jumps over"
+long2k=$(python3 -c 'import itertools,string
+w=["alpha","bravo","charlie","delta","echo","foxtrot","golf","hotel","india","juliet"]
+s=" ".join(itertools.islice(itertools.cycle(w),1000))[:2000].rstrip()
+s=s+"z"*(2000-len(s)); print(s)')
+[ ${#long2k} -eq 2000 ] || fail "test long form is ${#long2k} characters"
+# The entries join the current glossary (suggestions come from it).
+entries="<data short=\"qqmid\" long=\"$long30\" />\n<data short=\"qqlong\" long=\"$long2k\" />"
+sed -i "s|</entries>|${entries}\n</entries>|" "$user/Glossary/English.xglo"
+grep -q 'short="qqlong"' "$user/Glossary/English.xglo" || fail "test entries not added"
+# The test client cannot paste: long texts are typed to it.
+printf '\n[tes_x11_testclient]\nCopyPasteLevel=100000\n\n[tes_x11_testclient::TesTestClient]\nCopyPasteLevel=100000\n' \
+  >>"$user/Settings/UserPref.ini"
+
+"$tessary" "/user=$user" >"$work/tessary.log" 2>&1 &
+tes_pid=$!
+has_main_window() { kill -0 "$tes_pid" 2>/dev/null || return 0; xdotool search --class '^Tessary$' >/dev/null 2>&1; }
+wait_for 20 has_main_window || fail "tessary did not show its main window"
+kill -0 "$tes_pid" 2>/dev/null || fail "tessary ended"
+xprop -id "$(xdotool search --class '^Tessary$' | head -n1)" WM_CLASS | grep -q '"Tessary"' ||
+  fail "main window class is not Tessary"
+
+"$client" "$work/client.txt" "tessary desktop test" &
+client_pid=$!
+client_in_front() {
+  local w
+  w=$(xdotool search --class '^TesTestClient$' 2>/dev/null | head -n1)
+  [ -n "$w" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] && [ -f "$work/client.txt" ]
+}
+wait_for 20 client_in_front || fail "the test client did not come to the front"
+text() { cat "$work/client.txt" 2>/dev/null; }
+text_is() { [ "$(text)" = "$1" ]; }
+
+# 1. A short form and the word marker.
+xdotool type --delay 20 'thx]'
+wait_for 10 text_is 'thanks ' || fail "thx] gave '$(text)', expected 'thanks '"
+echo "ok: thx] gives 'thanks '"
+
+# 2. A second copy exits at once and leaves the first running.
+"$tessary" "/user=$user" >"$work/second.log" 2>&1
+status=$?
+[ $status -eq 0 ] || fail "the second tessary exited with $status"
+kill -0 "$tes_pid" 2>/dev/null || fail "the first tessary ended when the second started"
+echo "ok: a second tessary exits 0 and the first keeps running"
+wait_for 10 client_in_front || fail "the test client lost the front"
+
+# 3. 2,000 characters, with keys typed while they arrive.
+xdotool type --delay 20 'qqlong]'
+xdotool type --delay 10 'xyz'
+expected="thanks ${long2k} xyz"
+wait_for 30 text_is "$expected" || {
+  got=$(text)
+  fail "after the long production the client shows ${#got} characters; expected ${#expected} ending in ' xyz'"
+}
+echo "ok: 2,000 characters arrive whole, keys typed meanwhile after them"
+
+# 4. The 30-character form once more after that, to see the engine is still in step.
+xdotool type --delay 20 ' qqmid]'
+wait_for 10 text_is "$expected ${long30} " || fail "qqmid] gave '$(text)'"
+echo "ok: qqmid] after the long production"
+
+kill -0 "$tes_pid" 2>/dev/null || fail "tessary ended during the test"
+exit 0

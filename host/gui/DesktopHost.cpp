@@ -1,0 +1,136 @@
+#include "host/gui/DesktopHost.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <iostream>
+
+#include "host/config/FirstUse.h"
+#include "host/core/HostCore.h"
+#include "host/gui/QtMessageBoxes.h"
+#include "host/gui/TesMainForm.h"
+#include "host/gui/X11HookLibrary.h"
+#include "platform/x11/X11Platform.h"
+
+namespace tes::host {
+
+namespace {
+
+std::string parentOf(const std::string& folder) {
+    std::string trimmed = folder;
+    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
+    const std::size_t slash = trimmed.find_last_of("/\\");
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : trimmed.substr(0, slash);
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(std::unique_ptr<platform::x11::X11Platform> platform, desktopOptionsT options)
+    : options_(std::move(options)), platform_(std::move(platform)) {
+    if (options_.boxesOnStandardError)
+        boxes_ = std::make_unique<RecordingMessageBoxes>(&std::cerr);
+    else
+        boxes_ = std::make_unique<QtMessageBoxes>();
+}
+
+DesktopHost::~DesktopHost() {
+    // Shutdown, the reverse of start(): the window, the engine (its hooks), the hook library, the
+    // platform last.
+    if (form_) {
+        form_->setOnClosing({});
+        form_.reset();
+    }
+    if (core_) core_->stop();
+    core_.reset();
+    if (library_) library_->UninstallKeyboardHook();
+    library_.reset();
+    boxes_.reset();
+    platform_.reset();
+}
+
+std::string DesktopHost::userFolderFromSwitches() const {
+    const commandLineT& s = options_.switches;
+    if (!s.userFolder.empty()) return s.userFolder;
+    if (!s.settingsFolder.empty()) return parentOf(s.settingsFolder);
+    return defaultUserFolder(configEnvironment());
+}
+
+bool DesktopHost::start() {
+    // First use: the default user folder is filled from the shipped data (missing files only).
+    if (options_.switches.userFolder.empty() && options_.switches.settingsFolder.empty() && !prepareForFirstUse())
+        return false;
+
+    platform::x11::X11Platform& x11 = *platform_;
+    const platform::Platform p = x11.platform();
+    library_ = std::make_unique<X11HookLibrary>(p, &x11.keyboard());
+    core_ = std::make_unique<HostCore>(p, *library_, *boxes_);
+
+    // Main window creation: the window, then the engine start (it tells the hook library the window).
+    form_ = std::make_unique<TesMainForm>();
+    form_->setAttribute(Qt::WA_NativeWindow);
+    const auto window = static_cast<platform::WindowId>(form_->winId());
+    core_->tracker().setMainWindow(window);
+    if (!core_->start(hostStartT{userFolderFromSwitches()})) return false;
+    p.messages.setHandler([this](const platform::Message& m) { return handleMessage(m.id, m.wParam, m.lParam); });
+
+    form_->setOnCloseRequest([this] { platform_->messages().post({mainmsg::Close, 0, 0}); });
+    form_->setOnClosing([this] { closing(); });
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        form_->move(area.left() + (area.width() - form_->width()) / 2, area.top());
+    }
+    form_->show();
+    active_ = true;
+    return true;
+}
+
+int DesktopHost::run() { return QApplication::exec(); }
+
+void DesktopHost::bringToFront() {
+    if (form_) form_->bringToFront();
+}
+
+void DesktopHost::closing() {
+    // The engine stop: the hooks go quiet first, then the user's state is saved.
+    active_ = false;
+    if (core_) core_->stop();
+    QApplication::quit();
+}
+
+std::intptr_t DesktopHost::handleMessage(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {
+    switch (id) {
+        case mainmsg::Close:
+            if (form_) form_->close();
+            return 0;
+        case mainmsg::SetHeight:
+            if (form_ && lParam >= 0 && wParam > 0 && wParam < 10000)
+                form_->resize(form_->width(), static_cast<int>(wParam));
+            return 0;
+        case mainmsg::ToggleMinimized:
+            if (form_) form_->isMinimized() ? form_->showNormal() : form_->showMinimized();
+            return 0;
+        case mainmsg::FocusClient: {
+            const platform::WindowId client = core_->tracker().clientWindow();
+            const platform::WindowId front = platform_->windows().foregroundWindow();
+            if (client != platform::kNoWindow && client != front)
+                platform_->windows().setForegroundWindow(client);
+            else
+                bringToFront();
+            return 0;
+        }
+        case platform::WM_MINIMIZE_WITH_CLIENT:
+            if (form_) lParam != 0 ? form_->showMinimized() : form_->showNormal();
+            return 0;
+        case platform::WM_CLIENT_MAXIMIZE:
+            // The station is not docked to the client here: nothing to adjust, so not handled.
+            return 0;
+        default:
+            break;
+    }
+    if (!active_ && id >= platform::WM_CLIENT_FOCUS && id <= platform::WM_CLIENT_THREAD_ENDED) return 0;
+    if (id == platform::WM_FOREGROUND_CHANGED && form_)
+        form_->setForeground(static_cast<platform::WindowId>(wParam) == static_cast<platform::WindowId>(form_->winId()));
+    return core_->handleMessage({id, wParam, lParam});
+}
+
+}  // namespace tes::host

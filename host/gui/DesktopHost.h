@@ -1,0 +1,67 @@
+#pragma once
+// The program on the X11 desktop: the checks and the ordered start-up that run before the main
+// window exists, the main window with its message handlers, and the shutdown in reverse order.
+// Needs a QApplication.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/config/TesConfig.h"
+#include "host/core/MessageBoxes.h"
+
+namespace tes::platform::x11 {
+class X11Platform;
+}
+
+namespace tes::host {
+
+class HostCore;
+class SingleInstance;
+class TesMainForm;
+class X11HookLibrary;
+
+// Own messages of the main window beyond the platform's.
+namespace mainmsg {
+inline constexpr std::uint32_t Close = 0x1970;
+inline constexpr std::uint32_t ToggleMinimized = 0x1987;
+inline constexpr std::uint32_t FocusClient = 0x1988;
+inline constexpr std::uint32_t SetHeight = 0x1A00;
+}  // namespace mainmsg
+
+struct desktopOptionsT {
+    commandLineT switches;
+    bool boxesOnStandardError = false;  // message boxes as lines on standard error (tests)
+};
+
+class DesktopHost {
+public:
+    DesktopHost(std::unique_ptr<platform::x11::X11Platform> platform, desktopOptionsT options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Initialisation and the main window (with the engine start). False when a step failed (its
+    // message has been shown).
+    bool start();
+    // Runs until the main window is closed.
+    int run();
+
+    TesMainForm& mainForm() { return *form_; }
+    HostCore& core() { return *core_; }
+    void bringToFront();
+
+private:
+    std::intptr_t handleMessage(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam);
+    void closing();
+    std::string userFolderFromSwitches() const;
+
+    desktopOptionsT options_;
+    std::unique_ptr<platform::x11::X11Platform> platform_;
+    std::unique_ptr<MessageBoxSink> boxes_;
+    std::unique_ptr<X11HookLibrary> library_;
+    std::unique_ptr<HostCore> core_;
+    std::unique_ptr<TesMainForm> form_;
+    bool active_ = false;
+};
+
+}  // namespace tes::host

@@ -1,0 +1,18 @@
+#pragma once
+// The program's message boxes on the desktop: a modal QMessageBox with the error or warning icon,
+// kept on top and brought to the front. The host's message-box routine ends a running production
+// before it calls this.
+#include "host/core/MessageBoxes.h"
+
+namespace tes::host {
+
+class QtMessageBoxes final : public MessageBoxSink {
+public:
+    void show(std::string_view caption, std::string_view text, MessageIcon icon) override;
+};
+
+// Shown before any window exists (start-up failures): a box when a display can be used, else a line
+// on standard error. caption and text are program text.
+void showStartupMessage(std::string_view text, bool displayUsable);
+
+}  // namespace tes::host

@@ -1,0 +1,53 @@
+#pragma once
+// The hook library on the X11 desktop. The capture hands the program's own synthetic keys to the
+// keyboard hooks when they come back from the server, after the server has delivered them to the
+// client's window; so the keyboard hook posts the next-slice message when the slice delimiter comes
+// back (the client has then received everything sent before it). While a production is engaged the
+// keyboard is held, so that keys the user types meanwhile reach only the program, which replays them
+// at the end. The mouse hook follows the client's top-level windows through the window notifications
+// and SENDS the show-state message (the main window answers it before the client goes on).
+#include <memory>
+
+#include "engine/HookLibrary.h"
+#include "engine/sim/SimHookLibrary.h"
+#include "platform/Platform.h"
+
+namespace tes::platform::x11 {
+class X11Keyboard;
+}
+
+namespace tes::host {
+
+class X11HookLibrary final : public engine::HookLibrary {
+public:
+    // hold: the keyboard whose hold covers a production (null: no hold).
+    X11HookLibrary(const platform::Platform& platform, platform::x11::X11Keyboard* hold);
+    ~X11HookLibrary() override;
+    X11HookLibrary(const X11HookLibrary&) = delete;
+    X11HookLibrary& operator=(const X11HookLibrary&) = delete;
+
+    void SetTessaryContext(platform::WindowId mainWindow, std::uint32_t sliceDelimiterVk,
+                           std::uint32_t nextSliceMessage, std::uint32_t clientShowMessage) override;
+    bool InstallKeyboardHook() override;
+    void SuspendKeyboardHook() override;
+    void ActivateKeyboardHook() override;
+    void UninstallKeyboardHook() override;
+    void InstallMouseHook(platform::ThreadId clientThread) override;
+    void ActivateMouseHook() override;
+    void UninstallMouseHook() override;
+    void Heartbeat() override;
+    std::uint32_t SinceLastHeartbeat() const override;
+
+    bool holding() const { return holding_; }
+
+private:
+    void setHold(bool on);
+
+    // The delimiter and show-state logic only needs the platform interfaces; the simulated
+    // desktop's library implements exactly that.
+    engine::sim::SimHookLibrary generic_;
+    platform::x11::X11Keyboard* hold_;
+    bool holding_ = false;
+};
+
+}  // namespace tes::host
