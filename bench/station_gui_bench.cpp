@@ -23,8 +23,9 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "bench_station_gui";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    // Kept to the end of the process: Qt's statics go first at exit.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 std::vector<test::entry> entries() {

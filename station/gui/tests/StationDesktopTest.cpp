@@ -20,18 +20,11 @@
 #include "station/gui/QtConvert.h"
 #include "station/gui/StationTable.h"
 #include "station/gui/StationWindow.h"
+#include "station/gui/tests/QtTestApp.h"
 #include "station/tests/StationGlossaries.h"
 
 namespace tes::station::gui {
 namespace {
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "station_desktop_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
 
 QString run(const QStringList& args, int timeoutMs = 10000) {
     QProcess p;
@@ -52,7 +45,6 @@ struct clientWindow {
 class StationDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
-        app();
         if (QStandardPaths::findExecutable(QStringLiteral("xterm")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "xterm or xdotool missing";

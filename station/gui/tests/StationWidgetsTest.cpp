@@ -19,22 +19,14 @@
 #include "station/gui/QtConvert.h"
 #include "station/gui/StationTable.h"
 #include "station/gui/StationWindow.h"
+#include "station/gui/tests/QtTestApp.h"
 
 namespace tes::station::gui {
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "station_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
-
 class StationWidgets : public ::testing::Test {
 protected:
     StationWidgets() {
-        app();
         glossaries.current = current.get();
         services.suggestions = &suggest;
         activeList.add("/tmp/station-test/medical.xglo", current.get());
