@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/AtomicFile.h"
 #include "base/Text.h"
 
 namespace tes {
@@ -25,41 +26,10 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     int get() const { return fd_; }
-    // Closes now and reports the error of close itself.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
 
 private:
     int fd_;
 };
-
-std::string parentFolder(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -125,35 +95,15 @@ std::string writeFileAtomically(const std::string& fileName, std::string_view by
                                 std::optional<std::time_t> lastWrite) {
     const std::string path = toUtf8(fileName);
     if (path.empty()) return "no file name";
-    const std::string folder = parentFolder(path);
-    const std::string base = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-
+    // A read-only file stays as it is: the rename would replace it regardless.
     struct stat old {};
-    const bool replacing = ::stat(path.c_str(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode)) return errorText(EISDIR);
-    // A read-only file stays as it is: the rename below would replace it regardless.
-    if (replacing && ((old.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)) return errorText(EACCES);
-
-    std::string temp = folder + "/." + base + ".XXXXXX";
-    fileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0) return errorText(errno);
-    const auto fail = [&temp](int error) {
-        ::unlink(temp.c_str());
-        return errorText(error);
-    };
-    if (::fchmod(fd.get(), replacing ? (old.st_mode & 07777) : newFileMode()) != 0) return fail(errno);
-    if (!writeAll(fd.get(), bytes)) return fail(errno);
-    if (lastWrite) {
-        const struct timespec times[2] = {{0, UTIME_NOW}, {*lastWrite, 0}};
-        if (::futimens(fd.get(), times) != 0) return fail(errno);
-    }
-    if (::fsync(fd.get()) != 0) return fail(errno);
-    if (fd.close() != 0) return fail(errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
-    // Make the rename itself durable.
-    fileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
-    return {};
+    if (::stat(path.c_str(), &old) == 0 && !S_ISDIR(old.st_mode) &&
+        ((old.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0))
+        return errorText(EACCES);
+    std::string error;
+    // The shared writer (base/AtomicFile.h): temporary file, flush, rename, mode kept.
+    writeFileAtomically(std::string_view(fileName), bytes, &error, lastWrite);
+    return error;
 }
 
 }  // namespace tes

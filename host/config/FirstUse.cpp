@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/AtomicFile.h"
 #include "base/Text.h"
-#include "host/config/AtomicFile.h"
 #include "host/config/ConfigMessages.h"
 
 namespace tes {

@@ -4,8 +4,8 @@
 #include <limits>
 #include <set>
 
+#include "base/AtomicFile.h"
 #include "base/FileList.h"
-#include "host/config/AtomicFile.h"
 #include "host/config/ConfigMessages.h"
 
 namespace tes {

@@ -8,9 +8,9 @@
 #include <optional>
 #include <system_error>
 
+#include "base/AtomicFile.h"
 #include "base/FileList.h"
 #include "base/Text.h"
-#include "host/config/AtomicFile.h"
 #include "host/config/ConfigMessages.h"
 #include "host/config/KeyStore.h"
 

@@ -1,4 +1,4 @@
-#include "host/config/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -124,7 +124,8 @@ std::optional<std::string> readWholeFile(std::string_view path, std::string* err
     return bytes;
 }
 
-bool writeFileAtomically(std::string_view path, std::string_view bytes, std::string* error) {
+bool writeFileAtomically(std::string_view path, std::string_view bytes, std::string* error,
+                         std::optional<std::time_t> lastWrite) {
     if (error) error->clear();
     if (path.empty()) {
         setError(error, "No file name");
@@ -159,6 +160,10 @@ bool writeFileAtomically(std::string_view path, std::string_view bytes, std::str
     };
     if (!writeAll(fd, bytes)) return fail(errno);
     if (::fchmod(fd, exists ? (old.st_mode & 07777) : newFileMode()) != 0) return fail(errno);
+    if (lastWrite) {
+        const struct timespec times[2] = {{0, UTIME_NOW}, {*lastWrite, 0}};
+        if (::futimens(fd, times) != 0) return fail(errno);
+    }
     if (::fsync(fd) != 0) return fail(errno);
     if (guard.close() != 0) return fail(errno);
     if (::rename(tempName.c_str(), target.c_str()) != 0) return fail(errno);

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reading and atomic replacement. Paths are program text (Windows-1252 with references);
 // they are converted to UTF-8 here, at the file system boundary.
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,10 @@ std::optional<std::string> readWholeFile(std::string_view path, std::string* err
 // the target, so that a reader sees either the old or the new content, never a mix, and a failure
 // leaves the old file whole. A target that is a symbolic link has its link target replaced. The
 // mode of an existing file is kept; a new file gets 0666 less the umask. On failure the temporary
-// file is removed, *error says why and false is returned; nothing is thrown.
-bool writeFileAtomically(std::string_view path, std::string_view bytes, std::string* error = nullptr);
+// file is removed, *error says why and false is returned; nothing is thrown. With lastWrite, the new
+// file carries that last-write time from the moment it appears.
+bool writeFileAtomically(std::string_view path, std::string_view bytes, std::string* error = nullptr,
+                         std::optional<std::time_t> lastWrite = std::nullopt);
 
 // Copies a file to a new name without ever replacing an existing file: the copy is made under a
 // temporary name and then moved into place only if the name is still free.

@@ -1,19 +1,50 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
-#include "host/config/AtomicFile.h"
-#include "host/config/tests/TempFolder.h"
+#include "base/AtomicFile.h"
 
 namespace tes {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readBytes;
-using testing::tempFolderT;
-using testing::writeBytes;
+
+// A fresh folder per test, removed afterwards.
+class tempFolderT {
+public:
+    tempFolderT() {
+        std::string pattern = (fs::temp_directory_path() / "tes_base_XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = fs::canonical(pattern);
+    }
+    tempFolderT(const tempFolderT&) = delete;
+    tempFolderT& operator=(const tempFolderT&) = delete;
+    ~tempFolderT() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 int entriesIn(const fs::path& folder) {
     int n = 0;
@@ -33,6 +64,17 @@ TEST(AtomicFileTest, ReplacesContentAndKeepsTheMode) {
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(entriesIn(tmp.path()), 1);
+}
+
+TEST(AtomicFileTest, TheNewFileCarriesTheGivenLastWriteTime) {
+    tempFolderT tmp;
+    const std::string file = tmp / "g.xglo";
+    writeBytes(file, "old");
+    ASSERT_TRUE(writeFileAtomically(file, "new", nullptr, std::time_t{1000000000}));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, std::time_t{1000000000});
+    EXPECT_EQ(readBytes(file), "new");
 }
 
 TEST(AtomicFileTest, ALinkKeepsPointingAtTheReplacedFile) {
