@@ -1,6 +1,7 @@
 #include "station/gui/StationDelegate.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "station/RowColors.h"
 #include "station/gui/ExpansionTableModel.h"
@@ -63,12 +64,24 @@ void StationDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         } else {
             p.fillRect(rect, toQColor(colors.background));
             p.setFont(fonts_.rows);
+            QRect textRect = rect;
+            if (column == LongColumn && row.kind == engine::rowkind::WindowPickItem && windowIcon_) {
+                const engine::rowViewT view = model->list().row(index.row());
+                const int side = std::min(16, rect.height() - 2);
+                if (view.entry != nullptr && side > 0) {
+                    const QIcon icon = windowIcon_(*view.entry);
+                    if (!icon.isNull()) {
+                        icon.paint(&p, QRect(rect.left() + textMargin, rect.top() + (rect.height() - side) / 2, side, side));
+                        textRect.setLeft(rect.left() + textMargin + side);
+                    }
+                }
+            }
             const bool coloured = (column == ShortColumn && row.coloured == engine::colouredCellT::ShortForm) ||
                                   (column == LongColumn && row.coloured == engine::colouredCellT::LongForm);
             if (coloured)
-                drawPieces(p, rect, row.pieces, colors);
+                drawPieces(p, textRect, row.pieces, colors);
             else
-                drawPlain(p, rect, toQString(column == ShortColumn ? row.shortForm : row.longForm), colors.text, Qt::AlignLeft);
+                drawPlain(p, textRect, toQString(column == ShortColumn ? row.shortForm : row.longForm), colors.text, Qt::AlignLeft);
         }
         if (colors.framed) drawFrame(p, rect, colors.frameColor, column == NumberColumn, lastColumn);
     } else if (const auto* glossaries = dynamic_cast<const GlossaryTableModel*>(index.model())) {

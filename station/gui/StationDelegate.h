@@ -3,8 +3,11 @@
 // that has a row's colour, the number column, and the short-form colouring of typed, skipped and
 // remaining characters.
 #include <QFont>
+#include <QIcon>
+#include <functional>
 #include <QStyledItemDelegate>
 
+#include "engine/suggest/ExpansionListDef.h"
 #include "host/config/TesOptions.h"
 
 namespace tes::station::gui {
@@ -23,9 +26,14 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The small icon of a window-pick row's program (kind 9), drawn before its text; none: no icon.
+    using windowIconProviderT = std::function<QIcon(const engine::listEntryT& entry)>;
+    void setWindowIconProvider(windowIconProviderT provider) { windowIcon_ = std::move(provider); }
+
 private:
     const stationOptionsT& options_;
     const stationFontsT& fonts_;
+    windowIconProviderT windowIcon_;
 };
 
 }  // namespace tes::station::gui

@@ -102,6 +102,11 @@ public:
     // Visible tables in slot order.
     std::vector<tableKindT> shownTables() const;
 
+    // The program icons of window-pick rows (the desktop supplies them).
+    void setWindowIconProvider(StationDelegate::windowIconProviderT provider) {
+        delegate_->setWindowIconProvider(std::move(provider));
+    }
+
     // How a popup menu is run (tests replace it): returns the chosen action or null.
     std::function<QAction*(QMenu&, QPoint)> runMenu;
     // The rows menu of a table at a point.

@@ -287,3 +287,37 @@ TEST_F(StationWidgets, ReleasedSplitterWritesBack) {
 
 }  // namespace
 }  // namespace tes::station::gui
+
+namespace tes::station::gui {
+namespace {
+
+// A window-pick row gets its program's icon before the text.
+TEST(WindowPickRowTest, IconDrawnBeforeTheText) {
+    auto glossary = test::wordsAndPhrases({{"w", "xterm: station-client"}});
+    engine::expansionListT list;
+    list.current().entries.push_back(
+        engine::listEntryT::make(glossary->pairs.at(0), engine::rowkind::WindowPickItem, 1, 0, glossary.get()));
+    list.setTableRows(5);
+    engine::expansionListT none;
+    glossaryListT noGlossaries;
+    StationWindow station(none, list, noGlossaries);
+    int asked = 0;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    station.setWindowIconProvider([&](const engine::listEntryT& e) {
+        ++asked;
+        EXPECT_EQ(e.kind, engine::rowkind::WindowPickItem);
+        return QIcon(red);
+    });
+    station.resize(900, 200);
+    station.show();
+    station.refresh();
+    StationTable& phrases = station.table(tableKindT::Phrase);
+    const QImage image = phrases.viewport()->grab().toImage();
+    EXPECT_GT(asked, 0);
+    const int rowHeight = phrases.verticalHeader()->defaultSectionSize();
+    EXPECT_EQ(image.pixelColor(phrases.columnViewportPosition(LongColumn) + 8, rowHeight / 2), QColor(Qt::red));
+}
+
+}  // namespace
+}  // namespace tes::station::gui
