@@ -156,3 +156,25 @@ TEST_F(ListRowsTest, WordAndPhraseRowsAfterTypingAShortForm) {
 
 }  // namespace
 }  // namespace tes::station
+
+namespace tes::station {
+namespace {
+
+// A digit that selects a row starts the list there: the selected entry is row number 1, and rows
+// carried by a digit are drawn without colouring.
+TEST_F(ListRowsTest, DigitModeNumbersFromOne) {
+    type("hy");
+    const engine::expansionListT& words = suggest.wordList();
+    ASSERT_GE(words.rowCount(), 2);
+    const std::string second = expansionRowText(words, 1).longForm;
+    type("2");
+    ASSERT_GE(words.rowCount(), 1);
+    const expansionRowTextT first = expansionRowText(words, 0);
+    EXPECT_EQ(first.number, "1");
+    EXPECT_EQ(first.longForm, second);
+    EXPECT_EQ(first.coloured, engine::colouredCellT::None);
+    EXPECT_TRUE(first.pieces.empty());
+}
+
+}  // namespace
+}  // namespace tes::station
