@@ -8,7 +8,10 @@ endif()
 
 add_library(tes_options INTERFACE)
 target_compile_options(tes_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
-  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> $<$<CXX_COMPILER_ID:Clang>:-Wshadow>)
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> $<$<CXX_COMPILER_ID:Clang>:-Wshadow>
+  # gcc 12 reports std::optional members as "maybe used uninitialized" at -O2 where they are not;
+  # -Wuninitialized stays on, and the sanitizer build catches real uses.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 if(TES_WERROR)
   target_compile_options(tes_options INTERFACE -Werror)
 endif()
