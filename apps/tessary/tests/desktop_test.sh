@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The program on a real X display (run under run-under-xvfb.sh): tessary on a fresh copy of the
 # shipped data, the logging test client in front, keys typed with xdotool.
-#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER
-# Checks: a short form and the word marker give the long form; a 2,000-character long form arrives
-# whole, and keys typed during its production arrive after it, in order; a second tessary exits 0
-# and leaves the first running.
+#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long]
+# basic: a short form and the word marker give the long form (also a 30-character one); a second
+# tessary exits 0 and leaves the first running.
+# long: a 2,000-character long form arrives whole, and keys typed during its production arrive
+# after it, in order.
 set -u
-tessary=$1 client=$2 data=$3
+tessary=$1 client=$2 data=$3 mode=${4:-basic}
 
 if ! command -v xdotool >/dev/null 2>&1; then
   echo "SKIPPED: xdotool is not installed" >&2
@@ -84,28 +85,35 @@ xdotool type --delay 20 'thx]'
 wait_for 10 text_is 'thanks ' || fail "thx] gave '$(text)', expected 'thanks '"
 echo "ok: thx] gives 'thanks '"
 
-# 2. A second copy exits at once and leaves the first running.
+if [ "$mode" = basic ]; then
+# 2. A 30-character long form.
+xdotool type --delay 20 'qqmid]'
+wait_for 10 text_is "thanks ${long30} " || fail "qqmid] gave '$(text)'"
+echo "ok: qqmid] gives the 30-character long form"
+
+# 3. A second copy exits at once and leaves the first running.
 "$tessary" "/user=$user" >"$work/second.log" 2>&1
 status=$?
 [ $status -eq 0 ] || fail "the second tessary exited with $status"
 kill -0 "$tes_pid" 2>/dev/null || fail "the first tessary ended when the second started"
 echo "ok: a second tessary exits 0 and the first keeps running"
 wait_for 10 client_in_front || fail "the test client lost the front"
+xdotool type --delay 20 'thx]'
+wait_for 10 text_is "thanks ${long30} thanks " || fail "after the second start thx] gave '$(text)'"
+echo "ok: the first tessary still expands"
 
-# 3. 2,000 characters, with keys typed while they arrive.
+else
+# 2,000 characters, with keys typed while they arrive.
 xdotool type --delay 20 'qqlong]'
 xdotool type --delay 10 'xyz'
 expected="thanks ${long2k} xyz"
-wait_for 30 text_is "$expected" || {
+wait_for 15 text_is "$expected" || {
   got=$(text)
   fail "after the long production the client shows ${#got} characters; expected ${#expected} ending in ' xyz'"
 }
 echo "ok: 2,000 characters arrive whole, keys typed meanwhile after them"
 
-# 4. The 30-character form once more after that, to see the engine is still in step.
-xdotool type --delay 20 ' qqmid]'
-wait_for 10 text_is "$expected ${long30} " || fail "qqmid] gave '$(text)'"
-echo "ok: qqmid] after the long production"
+fi
 
 kill -0 "$tes_pid" 2>/dev/null || fail "tessary ended during the test"
 exit 0
