@@ -42,8 +42,8 @@ term_in_front() {
 wait_for 20 term_in_front || { echo "demo: the xterm did not come to the front" >&2; exit 1; }
 sleep 0.3
 
-echo "demo: typing 'Many thx] for the addr] ' into the xterm (']' is the word marker)"
-xdotool type --delay 60 'Many thx] for the addr] '
+echo "demo: typing 'Many thx]for the addr]' into the xterm (']' is the word marker; it adds the space)"
+xdotool type --delay 60 'Many thx]for the addr]'
 sleep 1
 import -window root "$shot" 2>/dev/null && echo "demo: screenshot saved to $shot"
 xdotool key Return
