@@ -53,4 +53,20 @@ private:
 std::string utf16ToClipBytes(std::u16string_view text);
 std::u16string clipBytesToUtf16(std::string_view bytes);
 
+// Unicode characters and the forms desktops exchange them in. An unpaired surrogate, a number above
+// U+10FFFF, or a byte that starts no valid UTF-8 sequence becomes U+FFFD, one per byte, so that a
+// broken sequence never swallows the text after it.
+std::u32string utf16ToU32(std::u16string_view text);
+std::u16string u32ToUtf16(std::u32string_view text);
+std::u32string utf8ToU32(std::string_view utf8);
+std::string u32ToUtf8(std::u32string_view text);
+// Windows-1252, '?' for what it lacks (as the system's own conversion does).
+std::string u32ToAnsi(std::u32string_view text);
+
+// Text and UnicodeText payloads to and from UTF-8.
+std::string ansiToUtf8(std::string_view ansi);
+std::string utf8ToAnsi(std::string_view utf8);
+std::string utf16leToUtf8(std::string_view bytes);
+std::string utf8ToUtf16le(std::string_view utf8);
+
 }  // namespace tes::platform

@@ -1,8 +1,5 @@
 #include "platform/sim/SimClipboard.h"
 
-#include "base/Text.h"
-#include "platform/sim/SimText.h"
-
 namespace tes::platform::sim {
 
 bool SimClipboard::open() {
@@ -47,20 +44,12 @@ void SimClipboard::replaceContent(std::map<ClipFormat, std::string> formats) {
 }
 
 void SimClipboard::putText(std::string_view utf8) {
-    const std::u32string text = utf8ToU32(utf8);
-    replaceContent({{ClipFormat::UnicodeText, utf16ToClipBytes(u32ToUtf16(text))},
-                    {ClipFormat::Text, u32ToAnsi(text)}});
+    replaceContent({{ClipFormat::UnicodeText, utf8ToUtf16le(utf8)}, {ClipFormat::Text, utf8ToAnsi(utf8)}});
 }
 
 std::string SimClipboard::textUtf8() const {
-    if (auto it = formats_.find(ClipFormat::UnicodeText); it != formats_.end()) {
-        return u32ToUtf8(utf16ToU32(clipBytesToUtf16(it->second)));
-    }
-    if (auto it = formats_.find(ClipFormat::Text); it != formats_.end()) {
-        std::u32string text;
-        for (char b : it->second) text.push_back(cp1252ToUnicode(b));
-        return u32ToUtf8(text);
-    }
+    if (auto it = formats_.find(ClipFormat::UnicodeText); it != formats_.end()) return utf16leToUtf8(it->second);
+    if (auto it = formats_.find(ClipFormat::Text); it != formats_.end()) return ansiToUtf8(it->second);
     return {};
 }
 

@@ -1,16 +1,14 @@
 #pragma once
-// Conversions between the simulated desktop's Unicode characters and the program's text forms.
+// Conversions between the simulated desktop's Unicode characters and program text. The other
+// character forms (UTF-8, UTF-16, Windows-1252 payloads) are the platform's (platform/Clipboard.h).
 #include <string>
 #include <string_view>
 
+#include "platform/Clipboard.h"
+
 namespace tes::platform::sim {
 
-std::u32string utf16ToU32(std::u16string_view text);  // unpaired surrogates become U+FFFD
-std::u16string u32ToUtf16(std::u32string_view text);
-std::string u32ToAnsi(std::u32string_view text);       // Windows-1252, '?' for what it lacks
 std::u32string programToU32(std::string_view program);
 std::string u32ToProgram(std::u32string_view text);
-std::u32string utf8ToU32(std::string_view utf8);
-std::string u32ToUtf8(std::u32string_view text);
 
 }  // namespace tes::platform::sim

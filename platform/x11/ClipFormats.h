@@ -5,9 +5,12 @@
 //   Html            "HTML Format" (header)  <-> text/html (UTF-8, the HTML between StartHTML and EndHTML)
 //   RichText        RTF bytes               <-> text/rtf (also read: application/rtf, text/richtext)
 //   PasteDirective  one byte                <-> application/x-tessary-paste-directive
+// The text conversions are the platform's (platform/Clipboard.h), shared with the simulated desktop.
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/Clipboard.h"
 
 namespace tes::platform::x11 {
 
@@ -15,11 +18,6 @@ inline constexpr const char* kMimeHtml = "text/html";
 inline constexpr const char* kMimeRtf = "text/rtf";
 inline constexpr const char* kMimeRtfAlternatives[] = {"text/rtf", "application/rtf", "text/richtext"};
 inline constexpr const char* kMimePasteDirective = "application/x-tessary-paste-directive";
-
-std::string ansiToUtf8(std::string_view ansi);
-std::string utf8ToAnsi(std::string_view utf8);
-std::string utf16leToUtf8(std::string_view bytes);
-std::string utf8ToUtf16le(std::string_view utf8);
 
 // "HTML Format": the header with its offsets, then the HTML (wrapped with fragment markers when it
 // has none).
