@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "host/config/IniText.h"
+#include "platform/Types.h"
 
 namespace tes {
 
-struct rectT {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    bool operator==(const rectT&) const = default;
-};
+// Work areas and window rectangles are the platform's rectangles.
+using rectT = platform::Rect;
 
 struct windowPlacementT {
     int x = 0;
