@@ -4,8 +4,14 @@
 //
 // TESSARY_MESSAGE_BOXES=stderr writes message boxes to standard error instead of showing them
 // (unattended runs and the desktop tests).
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QSocketNotifier>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +24,13 @@
 #include "platform/x11/X11Platform.h"
 
 namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onTerminate(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
 
 bool boxesOnStandardError() {
     const char* value = std::getenv("TESSARY_MESSAGE_BOXES");
@@ -66,5 +79,21 @@ int main(int argc, char** argv) {
     host::DesktopHost desktop(std::move(x11), options);
     if (!desktop.start()) return 1;
     instance.listen([&desktop] { desktop.bringToFront(); });
+
+    // SIGTERM and SIGINT close the main window as its close button does: the user's state is saved.
+    std::unique_ptr<QSocketNotifier> terminate;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+        terminate = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(terminate.get(), &QSocketNotifier::activated, [&desktop] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
+            desktop.requestClose();
+        });
+        struct sigaction action {};
+        action.sa_handler = onTerminate;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
+    }
     return desktop.run();
 }

@@ -90,6 +90,13 @@ void DesktopHost::bringToFront() {
     if (form_) form_->bringToFront();
 }
 
+void DesktopHost::requestClose() {
+    if (form_)
+        platform_->messages().post({mainmsg::Close, 0, 0});
+    else
+        QApplication::quit();
+}
+
 void DesktopHost::closing() {
     // The engine stop: the hooks go quiet first, then the user's state is saved.
     active_ = false;

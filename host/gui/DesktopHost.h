@@ -49,6 +49,8 @@ public:
     TesMainForm& mainForm() { return *form_; }
     HostCore& core() { return *core_; }
     void bringToFront();
+    // Closes the main window (ending the program) from the main loop.
+    void requestClose();
 
 private:
     std::intptr_t handleMessage(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam);

@@ -116,4 +116,11 @@ echo "ok: 2,000 characters arrive whole, keys typed meanwhile after them"
 fi
 
 kill -0 "$tes_pid" 2>/dev/null || fail "tessary ended during the test"
+# SIGTERM closes the main window: an orderly shutdown, exit status 0.
+kill -TERM "$tes_pid"
+wait "$tes_pid"
+status=$?
+tes_pid=""
+[ $status -eq 0 ] || fail "tessary ended with status $status after SIGTERM"
+echo "ok: SIGTERM shuts tessary down in order"
 exit 0
