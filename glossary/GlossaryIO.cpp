@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "base/Text.h"
 #include "base/Xml.h"
 #include "glossary/FileIO.h"
@@ -25,15 +26,6 @@ int hexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    return true;
 }
 
 // An empty line between two entries that start a new group.

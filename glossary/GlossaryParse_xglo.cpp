@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "base/Text.h"
 #include "base/Xml.h"
 #include "glossary/FileIO.h"
@@ -38,15 +39,6 @@ lineKindT classify(std::string_view line, XmlLineReader& reader) {
     if (name == "data") return lineKindT::Data;
     if (name == "shell") return lineKindT::Shell;
     return lineKindT::Other;
-}
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    return true;
 }
 
 std::string_view orEmpty(const std::string* s) { return s ? std::string_view(*s) : std::string_view(); }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/AsciiCase.h"
 #include "base/CharClass.h"
 
 namespace tes {
@@ -21,15 +22,6 @@ bool isKeyNameChar(char c) {
            cls == charclass::Underscore;
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    return true;
-}
-
 // Position of the opening mark of the first closing tag of the command at or after from.
 std::size_t scanClosingTag(std::string_view text, const keyDefT& command, std::size_t from) {
     const std::size_t len = command.nameLength;
@@ -39,7 +31,8 @@ std::size_t scanClosingTag(std::string_view text, const keyDefT& command, std::s
         if (hit == nullptr) return npos;
         const auto slash = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
         if (isOpeningMark(text[slash - 1]) && slash + 1 + len < text.size() &&
-            isClosingMark(text[slash + 1 + len]) && equalsNoCase(text.substr(slash + 1, len), command.name))
+            isClosingMark(text[slash + 1 + len]) &&
+            equalsIgnoreAsciiCase(text.substr(slash + 1, len), command.name))
             return slash - 1;
         i = slash + 1;
     }

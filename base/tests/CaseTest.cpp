@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/AsciiCase.h"
 #include "base/Case.h"
 
 namespace tes {
@@ -126,6 +127,15 @@ TEST(CaseText, UpperAndLower) {
         EXPECT_EQ(upperText(c.text), c.upper);
         EXPECT_EQ(lowerText(c.text), c.lower);
     }
+}
+
+// Only A-Z and a-z fold: the neighbours of the letter ranges and accented letters stay distinct.
+TEST(AsciiCase, OnlyAsciiLettersFold) {
+    EXPECT_TRUE(equalsIgnoreAsciiCase("Shell", "sHELL"));
+    EXPECT_TRUE(equalsIgnoreAsciiCase("", ""));
+    EXPECT_FALSE(equalsIgnoreAsciiCase("ab", "abc"));
+    EXPECT_FALSE(equalsIgnoreAsciiCase("@[", "`{"));
+    EXPECT_FALSE(equalsIgnoreAsciiCase("\xC9", "\xE9"));
 }
 
 }  // namespace
