@@ -48,7 +48,8 @@ void SimClipboard::putText(std::string_view utf8) {
 }
 
 std::string SimClipboard::textUtf8() const {
-    if (auto it = formats_.find(ClipFormat::UnicodeText); it != formats_.end()) return utf16leToUtf8(it->second);
+    if (auto it = formats_.find(ClipFormat::UnicodeText); it != formats_.end())
+        return utf16leToUtf8(it->second);
     if (auto it = formats_.find(ClipFormat::Text); it != formats_.end()) return ansiToUtf8(it->second);
     return {};
 }
