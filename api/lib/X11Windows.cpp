@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Utf8.h"
+
 namespace tes::x11 {
 namespace {
 
@@ -156,15 +158,7 @@ private:
 };
 
 void appendLatin1AsUtf8(std::string& out, std::string_view latin1) {
-    for (const char ch : latin1) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) {
-            out.push_back(ch);
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-        }
-    }
+    for (const char ch : latin1) appendUtf8(out, static_cast<unsigned char>(ch));  // Latin-1 bytes are code points
 }
 
 // The window's title as UTF-8: _NET_WM_NAME, else WM_NAME (Latin-1 when of type STRING).
