@@ -7,6 +7,7 @@
 
 #include "base/Text.h"
 #include "base/Utf8.h"
+#include "platform/Clipboard.h"
 #include "richtext/Rtf.h"
 
 namespace tes {
@@ -145,20 +146,7 @@ std::u16string utf16FromAnsi(std::string_view ansi) {
 }
 
 std::string ansiFromUtf16(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            ++i;
-            out.push_back('?');
-            continue;
-        }
-        const auto byte = unicodeTo1252(unit);
-        out.push_back(byte ? *byte : '?');
-    }
-    return out;
+    return platform::u32ToAnsi(platform::utf16ToU32(text));  // a surrogate pair is one '?'
 }
 
 std::string htmlUtf8FromProgramText(std::string_view text) {
