@@ -10,7 +10,6 @@
 #include "engine/suggest/SuggestionEngine.h"
 #include "glossary/pool/TesGlossaries.h"
 #include "host/clientcfg/ClientConfig.h"
-#include "host/core/ClientTracker.h"
 #include "host/core/MessageBoxes.h"
 #include "production/Producer.h"
 
@@ -47,19 +46,22 @@ private:
     engine::HookLibrary& library_;
 };
 
+// How the current client takes text (defaults without a client).
+clientDeliveryT clientDeliveryFrom(const clientConfigT& config);
+
 // What the producer asks of the program. The keyboard hook is set once it exists.
 class ProducerHostAdapter final : public ProducerHost {
 public:
-    ProducerHostAdapter(const ClientTracker& tracker, engine::TypingEngine& engine, engine::TraceSink& trace,
+    ProducerHostAdapter(const clientConfigT& config, engine::TypingEngine& engine, engine::TraceSink& trace,
                         platform::MessageQueue& messages)
-        : tracker_(tracker), engine_(engine), trace_(trace), messages_(messages) {}
+        : config_(config), engine_(engine), trace_(trace), messages_(messages) {}
     void setCapsLockSource(std::function<bool()> source) { capsLock_ = std::move(source); }
     void setModalDialogs(std::function<bool()> open, std::function<void()> toFront) {
         modalOpen_ = std::move(open);
         modalToFront_ = std::move(toFront);
     }
 
-    clientDeliveryT client() const override { return tracker_.delivery(); }
+    clientDeliveryT client() const override { return clientDeliveryFrom(config_); }
     producerSettingsT settings() const override;
     bool capsLockWasOn() const override { return capsLock_ && capsLock_(); }
     void resetTypingContext() override { engine_.resetTypingContext(); }
@@ -74,7 +76,7 @@ public:
     void trace(std::uint32_t code, std::uintptr_t w, std::intptr_t l) override { trace_.emit(code, w, l); }
 
 private:
-    const ClientTracker& tracker_;
+    const clientConfigT& config_;
     engine::TypingEngine& engine_;
     engine::TraceSink& trace_;
     platform::MessageQueue& messages_;

@@ -6,6 +6,7 @@
 #include "host/config/KeyStore.h"
 #include "host/config/TesConfig.h"
 #include "host/config/TesOptions.h"
+#include "host/core/HostWindows.h"
 
 namespace tes::host {
 
@@ -15,30 +16,111 @@ MessageIcon boxIcon(messageIconT icon) { return icon == messageIconT::Error ? Me
 
 }  // namespace
 
+// The client tracking's view of the program: the engine's parts here, the windows' from HostWindows.
+class HostCore::TrackingHost final : public tracking::trackingHostT {
+public:
+    TrackingHost(HostCore& core, HostWindows& windows) : core_(core), windows_(windows) {}
+
+    bool productionRunning() const override { return core_.producer_.isProducing(); }
+    bool modalDialogOpen() const override { return windows_.modalDialogOpen(); }
+    void beep() override { windows_.beep(); }
+    void bringModalDialogToFront() override { windows_.bringModalDialogToFront(); }
+    void cancelPopupMenu() override { windows_.cancelPopupMenu(); }
+    bool isButton(platform::WindowId window) const override { return windows_.isButton(window); }
+
+    platform::WindowId mainWindow() const override { return windows_.mainWindow(); }
+    bool mainWindowMinimized() const override { return windows_.mainWindowMinimized(); }
+    tracking::stationSizeT stationSize() const override { return windows_.stationSize(); }
+
+    void resetExpander() override { core_.clientChanged(); }
+    void rearmKeyboardHook() override {
+        if (core_.hook_.installed()) core_.hook_.reinstall();
+    }
+    // The key-name tables read the layout of the keyboard's thread at each key: nothing to keep.
+    void keyboardLayoutLinked(platform::LayoutId) override {}
+
+    std::vector<std::string> activeGlossaryPaths() const override {
+        std::vector<std::string> paths;
+        if (!core_.glossaries_) return paths;
+        const activeGlossaryListT& active = core_.glossaries_->active;
+        for (int i = 0; i < active.count(); ++i) paths.push_back(active.path(i));
+        return paths;
+    }
+    std::optional<std::size_t> currentGlossaryIndex() const override {
+        if (!core_.glossaries_ || core_.glossaries_->active.currentIndex() < 0) return std::nullopt;
+        return static_cast<std::size_t>(core_.glossaries_->active.currentIndex());
+    }
+    void makeGlossaryCurrent(std::size_t index) override { core_.makeGlossaryCurrent(index); }
+
+    void relayoutStation() override {
+        // The client's station and suggestion settings were read again.
+        core_.refreshSuggestionSettings();
+        windows_.relayoutStation();
+    }
+    void orderStationWindows() override { windows_.orderStationWindows(); }
+    void refreshCaptionBar(bool mainWindowInFront) override { windows_.refreshCaptionBar(mainWindowInFront); }
+    void refreshTables() override { windows_.refreshTables(); }
+    void placeMainWindowFromLayout() override { windows_.placeMainWindowFromLayout(); }
+    void placeStationBehind(platform::WindowId client) override { windows_.placeStationBehind(client); }
+    void raiseStationIfCovered(platform::WindowId client, bool tesOnTop, bool inputAttached) override {
+        windows_.raiseStationIfCovered(client, tesOnTop, inputAttached);
+    }
+
+private:
+    HostCore& core_;
+    HostWindows& windows_;
+};
+
+// The suggestion engine as the typing engine feeds it; the windows hear of every new list.
+class HostCore::NotifyingSuggestions final : public engine::SuggestionSink {
+public:
+    NotifyingSuggestions(engine::SuggestionSink& sink, std::function<void()> updated)
+        : sink_(sink), updated_(std::move(updated)) {}
+    void advise(const adviceInfoT& advice) override {
+        sink_.advise(advice);
+        updated_();
+    }
+    void refresh() override {
+        sink_.refresh();
+        updated_();
+    }
+    void clear() override {
+        sink_.clear();
+        updated_();
+    }
+
+private:
+    engine::SuggestionSink& sink_;
+    std::function<void()> updated_;
+};
+
 HostCore::HostCore(const platform::Platform& platform, engine::HookLibrary& library, MessageBoxSink& boxes,
-                   CommandRunner* commands)
+                   CommandRunner* commands, HostWindows* windows, std::unique_ptr<tracking::ClientProcessWatch> watch)
     : platform_(platform),
       library_(library),
       messageBox_(boxes),
-      tracker_(platform.windows, currentClientConfig()),
+      windows_(windows != nullptr ? *windows : noWindows_),
+      trackingHost_(std::make_unique<TrackingHost>(*this, windows_)),
+      tracking_(tracking::trackingPlatformT::from(platform), context_, currentClientConfig(), library, *trackingHost_,
+                &trace_, std::move(watch)),
+      facts_(tracking_, platform.windows, *trackingHost_),
       typingSwitches_(currentClientConfig()),
       locks_(platform.keyboard),
-      producerHost_(tracker_, engine_, trace_, platform.messages),
+      producerHost_(currentClientConfig(), engine_, trace_, platform.messages),
       playbackLibrary_(library),
       commands_(commands != nullptr ? commands : &noCommands_),
       producer_(platform, producerHost_, playbackLibrary_, messageBox_, commands_),
       hook_(engine::HookPlatform::from(platform), engine_, services_) {
-    services_.client = &tracker_;
+    services_.client = &facts_;
     services_.producer = &producerPort_;
     services_.trace = &trace_;
     services_.hookLibrary = &library_;
     // Every box of the program ends a running production first.
     messageBox_.setBeforeEachBox([this] { producer_.abortProduction(); });
     producerHost_.setCapsLockSource([this] { return hook_.capsLockWasOn(); });
-    tracker_.setOnClientChange([this] { clientChanged(); });
-    glossaryRelay_.setOnChange([this] {
-        if (suggestions_) suggestions_->refreshAdvice();
-    });
+    producerHost_.setModalDialogs([this] { return windows_.modalDialogOpen(); },
+                                  [this] { windows_.bringModalDialogToFront(); });
+    glossaryRelay_.setOnChange([this] { currentGlossaryChanged(); });
 }
 
 HostCore::~HostCore() { stop(); }
@@ -71,12 +153,20 @@ bool HostCore::start(const hostStartT& start) {
     expander_ = std::make_unique<engine::Expander>(
         engine_, engine::ExpanderPorts{highlights_.get(), nullptr, nullptr, &typingSwitches_, &locks_},
         engine::expanderOptionsFrom(options()));
-    services_.suggestions = suggestions_.get();
+    notifying_ = std::make_unique<NotifyingSuggestions>(*suggestions_, [this] { suggestionsUpdated(); });
+    services_.suggestions = notifying_.get();
     services_.decisions = expander_.get();
     resumer_.setResumeRequest([this] { expander_->resume(); });
 
+    // The shared client context: what other programs read about the client.
+    if (!context_.open(platform_.shared)) {
+        messageBox_.showMessage("Tessary Startup", "Tessary initialization failed: (1)" + context_.failureMessage(),
+                                MessageIcon::Error);
+        stop();
+        return false;
+    }
     platform_.messages.setHandler([this](const platform::Message& m) { return handleMessage(m); });
-    library_.SetTessaryContext(tracker_.mainWindow(), tracker_.sliceDelimiterVk(), platform::WM_NEXT_SLICE,
+    library_.SetTessaryContext(windows_.mainWindow(), facts_.sliceDelimiterVk(), platform::WM_NEXT_SLICE,
                                platform::WM_CLIENT_MAXIMIZE);
     if (hook_.install() != engine::HookInstall::Installed) {
         messageBox_.showMessage("Tessary Startup", "Tessary initialization failed: (2)", MessageIcon::Error);
@@ -85,11 +175,19 @@ bool HostCore::start(const hostStartT& start) {
     }
     hook_.setEnabled(true);
     running_ = true;
-    tracker_.reevaluate();
+    tracking_.resetClient();
+    tracking_.start();
+    tracking_.setActive(true);
+    tracking_.mouseHook().setEnabled(true);
+    windows_.activeGlossariesChanged();
+    tracking_.reevaluate(tracking::changeTypeT::Foreground);
     return true;
 }
 
 void HostCore::stop() {
+    tracking_.mouseHook().setEnabled(false);
+    tracking_.setActive(false);
+    tracking_.stop();
     hook_.setEnabled(false);
     if (hook_.installed()) hook_.uninstall();
     producer_.abortProduction();
@@ -98,12 +196,14 @@ void HostCore::stop() {
     const engine::EngineServices defaults;
     services_.decisions = defaults.decisions;
     services_.suggestions = defaults.suggestions;
+    notifying_.reset();
     expander_.reset();
     highlights_.reset();
     suggestions_.reset();
     suggestionGlossaries_.reset();
     if (glossaries_) glossaries_->stop();
     glossaries_.reset();
+    context_.close();
     if (running_) {
         platform_.messages.setHandler({});
         setConfigMessageSink({});
@@ -113,23 +213,9 @@ void HostCore::stop() {
 }
 
 std::intptr_t HostCore::handleMessage(const platform::Message& message) {
+    if (auto result = tracking_.handleMessage(message)) return *result;
     if (producer_.handleMessage(message)) return 0;
-    switch (message.id) {
-        case platform::WM_CLIENT_FOCUS:
-        case platform::WM_FOREGROUND_CHANGED:
-        case platform::WM_MOUSE_RELEASED:
-            // While a production runs the client stays the one it was started for.
-            if (!producer_.isProducing()) tracker_.reevaluate();
-            return 0;
-        case platform::WM_CLIENT_DESTROYED:
-            tracker_.windowGone(static_cast<platform::WindowId>(message.wParam));
-            return 0;
-        case platform::WM_CLIENT_THREAD_ENDED:
-            if (static_cast<platform::ThreadId>(message.wParam) == tracker_.clientThread())
-                tracker_.windowGone(tracker_.clientWindow());
-            return 0;
-        default: return 0;
-    }
+    return 0;
 }
 
 bool HostCore::activateGlossary(const std::string& fileName, bool makeCurrent) {
@@ -141,14 +227,35 @@ bool HostCore::activateGlossary(const std::string& fileName, bool makeCurrent) {
     if (!makeCurrent && previous >= 0) active.setCurrent(previous);
     if (suggestions_) {
         if (const glossaryT* current = active.currentGlossary()) suggestions_->prepare(*current);
-        suggestions_->refreshAdvice();
     }
+    currentGlossaryChanged();
     return true;
 }
+
+bool HostCore::makeGlossaryCurrent(std::size_t index) {
+    if (!glossaries_ || index >= static_cast<std::size_t>(glossaries_->active.count())) return false;
+    if (!glossaries_->active.setCurrent(static_cast<int>(index))) return false;
+    if (suggestions_) {
+        if (const glossaryT* current = glossaries_->active.currentGlossary()) suggestions_->prepare(*current);
+    }
+    currentGlossaryChanged();
+    return true;
+}
+
+void HostCore::currentGlossaryChanged() {
+    if (suggestions_) {
+        suggestions_->refreshAdvice();
+        suggestionsUpdated();
+    }
+    windows_.activeGlossariesChanged();
+}
+
+void HostCore::suggestionsUpdated() { windows_.suggestionsUpdated(); }
 
 void HostCore::clientChanged() {
     engine_.resetTypingContext();
     refreshSuggestionSettings();
+    suggestionsUpdated();
 }
 
 void HostCore::refreshSuggestionSettings() {

@@ -16,9 +16,13 @@
 #include "engine/expand/Expander.h"
 #include "engine/suggest/SuggestionEngine.h"
 #include "glossary/pool/TesGlossaries.h"
-#include "host/core/ClientTracker.h"
 #include "host/core/HostAdapters.h"
+#include "host/core/HostWindows.h"
 #include "host/core/MessageBoxes.h"
+#include "host/tracking/ClientTracking.h"
+#include "host/tracking/ClientTrackingFacts.h"
+#include "host/tracking/ProcessWatch.h"
+#include "host/tracking/SharedClientContext.h"
 #include "platform/Platform.h"
 #include "production/ProducerCommands.h"
 #include "production/Producer.h"
@@ -32,16 +36,19 @@ struct hostStartT {
 
 class HostCore {
 public:
-    // The hook library and the message-box sink must outlive the host. commands: the long-form
-    // commands beyond the producer's own (none when null).
+    // The hook library, the message-box sink and the windows must outlive the host. commands: the
+    // long-form commands beyond the producer's own (none when null). windows: the program's windows
+    // (none when null). watch: tells when the client's program ends (nothing watched when null).
     HostCore(const platform::Platform& platform, engine::HookLibrary& library, MessageBoxSink& boxes,
-             CommandRunner* commands = nullptr);
+             CommandRunner* commands = nullptr, HostWindows* windows = nullptr,
+             std::unique_ptr<tracking::ClientProcessWatch> watch = nullptr);
     ~HostCore();
     HostCore(const HostCore&) = delete;
     HostCore& operator=(const HostCore&) = delete;
 
-    // The engine start: configuration, settings, glossaries, suggestions, expander, hooks. False
-    // (with the reason shown in a box) when the configuration is invalid or the hook cannot be
+    // The engine start: configuration, settings, glossaries, suggestions, expander, the shared
+    // client context, hooks, the client tracking. False (with the reason shown in a box) when the
+    // configuration is invalid, the shared client context cannot be opened or the hook cannot be
     // installed.
     bool start(const hostStartT& start);
     // The engine stop, in the reverse order. Also run by the destructor.
@@ -54,6 +61,9 @@ public:
 
     // Opens a glossary into the active list (made current when asked); false when it could not be.
     bool activateGlossary(const std::string& fileName, bool makeCurrent);
+    // Makes a glossary of the active list current (the station's glossary table); false when there
+    // is no such entry.
+    bool makeGlossaryCurrent(std::size_t index);
 
     engine::TypingEngine& engine() { return engine_; }
     engine::KeyboardHook& hook() { return hook_; }
@@ -61,13 +71,19 @@ public:
     engine::Expander& expander() { return *expander_; }
     tesGlossariesT& glossaries() { return *glossaries_; }
     Producer& producer() { return producer_; }
-    ClientTracker& tracker() { return tracker_; }
+    tracking::ClientTracking& tracking() { return tracking_; }
+    const tracking::SharedClientContext& clientContext() const { return context_; }
     Resumer& resumer() { return resumer_; }
     ProgramMessageBox& messageBox() { return messageBox_; }
 
 private:
+    class TrackingHost;
+    class NotifyingSuggestions;
+
     void clientChanged();
     void refreshSuggestionSettings();
+    void suggestionsUpdated();
+    void currentGlossaryChanged();
 
     platform::Platform platform_;
     engine::HookLibrary& library_;
@@ -75,7 +91,13 @@ private:
     engine::NoTrace trace_;
     engine::EngineServices services_;
     engine::TypingEngine engine_{services_};
-    ClientTracker tracker_;
+    HostWindows noWindows_;
+    HostWindows& windows_;
+    std::unique_ptr<TrackingHost> trackingHost_;
+    tracking::SharedClientContext context_;
+    tracking::ClientTracking tracking_;
+    tracking::ClientTrackingFacts facts_;
+    std::unique_ptr<NotifyingSuggestions> notifying_;
     PoolMessages poolMessages_{messageBox_};
     GlossaryChangeRelay glossaryRelay_;
     std::unique_ptr<tesGlossariesT> glossaries_;

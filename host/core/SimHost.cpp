@@ -131,7 +131,11 @@ bool SimHost::start(std::string& error) {
 
     const platform::Platform p = desk_.platform();
     library_ = std::make_unique<engine::sim::SimHookLibrary>(p.keyboard, p.windows, p.messages, p.clock);
-    core_ = std::make_unique<HostCore>(p, *library_, boxes_, options_.commands);
+    // The simulated processes are known only to the desktop: the client's end is polled.
+    auto watch = std::make_unique<tracking::PollingProcessWatch>(
+        p.messages, [this](platform::ProcessId process) { return desk_.isRunning(process); });
+    core_ = std::make_unique<HostCore>(p, *library_, boxes_, options_.commands, options_.windows,
+                                       std::move(watch));
     if (!core_->start(hostStartT{userFolder_})) {
         error = "the host did not start";
         for (const shownBoxT& box : boxes_.shown()) error += "\n  " + toUtf8(box.caption) + ": " + toUtf8(box.text);

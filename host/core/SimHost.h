@@ -14,6 +14,7 @@
 
 #include "engine/sim/SimHookLibrary.h"
 #include "host/core/HostCore.h"
+#include "host/core/HostWindows.h"
 #include "host/core/MessageBoxes.h"
 #include "platform/sim/SimDesktop.h"
 #include "production/KeySequenceDef.h"
@@ -28,6 +29,7 @@ struct simHostOptionsT {
     std::string className = "Gedit";
     std::ostream* messageEcho = nullptr;  // where message boxes are written as they appear
     CommandRunner* commands = nullptr;    // the long-form commands beyond the producer's own
+    HostWindows* windows = nullptr;       // the program's windows (none when null)
 };
 
 // The layouts the simulated desktop has.

@@ -6,9 +6,11 @@
 
 #include "host/config/FirstUse.h"
 #include "host/core/HostCore.h"
+#include "host/core/HostWindows.h"
 #include "host/gui/QtMessageBoxes.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/X11HookLibrary.h"
+#include "host/tracking/ProcessWatch.h"
 #include "platform/x11/X11Platform.h"
 
 namespace tes::host {
@@ -24,6 +26,29 @@ std::string parentOf(const std::string& folder) {
 }
 
 }  // namespace
+
+// The main window as the engine and the client tracking see it.
+class DesktopHost::Windows final : public HostWindows {
+public:
+    explicit Windows(DesktopHost& host) : host_(host) {}
+
+    platform::WindowId mainWindow() const override {
+        return host_.form_ ? static_cast<platform::WindowId>(host_.form_->winId()) : platform::kNoWindow;
+    }
+    bool mainWindowMinimized() const override { return host_.form_ && host_.form_->isMinimized(); }
+    void beep() override { QApplication::beep(); }
+    void refreshCaptionBar(bool mainWindowInFront) override {
+        if (host_.form_) host_.form_->setForeground(mainWindowInFront);
+    }
+    void placeMainWindowFromLayout() override { host_.placeFromLayout(); }
+    void raiseStationIfCovered(platform::WindowId, bool tesOnTop, bool) override {
+        // The window manager stacks the windows; the station is raised only when asked to stay on top.
+        if (tesOnTop && host_.form_ && !host_.form_->isMinimized()) host_.form_->raise();
+    }
+
+private:
+    DesktopHost& host_;
+};
 
 DesktopHost::DesktopHost(std::unique_ptr<platform::x11::X11Platform> platform, desktopOptionsT options)
     : options_(std::move(options)), platform_(std::move(platform)) {
@@ -42,6 +67,7 @@ DesktopHost::~DesktopHost() {
     }
     if (core_) core_->stop();
     core_.reset();
+    windows_.reset();
     if (library_) library_->UninstallKeyboardHook();
     library_.reset();
     boxes_.reset();
@@ -63,25 +89,32 @@ bool DesktopHost::start() {
     platform::x11::X11Platform& x11 = *platform_;
     const platform::Platform p = x11.platform();
     library_ = std::make_unique<X11HookLibrary>(p, &x11.keyboard());
-    core_ = std::make_unique<HostCore>(p, *library_, *boxes_);
+    windows_ = std::make_unique<Windows>(*this);
+    core_ = std::make_unique<HostCore>(p, *library_, *boxes_, nullptr, windows_.get(),
+                                       std::make_unique<tracking::PidfdProcessWatch>(p.messages));
 
     // Main window creation: the window, then the engine start (it tells the hook library the window).
     form_ = std::make_unique<TesMainForm>();
     form_->setAttribute(Qt::WA_NativeWindow);
-    const auto window = static_cast<platform::WindowId>(form_->winId());
-    core_->tracker().setMainWindow(window);
+    form_->winId();
+    placeFromLayout();
     if (!core_->start(hostStartT{userFolderFromSwitches()})) return false;
     p.messages.setHandler([this](const platform::Message& m) { return handleMessage(m.id, m.wParam, m.lParam); });
 
     form_->setOnCloseRequest([this] { platform_->messages().post({mainmsg::Close, 0, 0}); });
     form_->setOnClosing([this] { closing(); });
+    form_->show();
+    active_ = true;
+    return true;
+}
+
+void DesktopHost::placeFromLayout() {
+    // No stored place yet: the top middle of the screen.
+    if (!form_) return;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         form_->move(area.left() + (area.width() - form_->width()) / 2, area.top());
     }
-    form_->show();
-    active_ = true;
-    return true;
 }
 
 int DesktopHost::run() { return QApplication::exec(); }
@@ -117,7 +150,7 @@ std::intptr_t DesktopHost::handleMessage(std::uint32_t id, std::uintptr_t wParam
             if (form_) form_->isMinimized() ? form_->showNormal() : form_->showMinimized();
             return 0;
         case mainmsg::FocusClient: {
-            const platform::WindowId client = core_->tracker().clientWindow();
+            const platform::WindowId client = core_->tracking().clientWindow();
             const platform::WindowId front = platform_->windows().foregroundWindow();
             if (client != platform::kNoWindow && client != front)
                 platform_->windows().setForegroundWindow(client);
@@ -128,15 +161,10 @@ std::intptr_t DesktopHost::handleMessage(std::uint32_t id, std::uintptr_t wParam
         case platform::WM_MINIMIZE_WITH_CLIENT:
             if (form_) lParam != 0 ? form_->showMinimized() : form_->showNormal();
             return 0;
-        case platform::WM_CLIENT_MAXIMIZE:
-            // The station is not docked to the client here: nothing to adjust, so not handled.
-            return 0;
         default:
             break;
     }
     if (!active_ && id >= platform::WM_CLIENT_FOCUS && id <= platform::WM_CLIENT_THREAD_ENDED) return 0;
-    if (id == platform::WM_FOREGROUND_CHANGED && form_)
-        form_->setForeground(static_cast<platform::WindowId>(wParam) == static_cast<platform::WindowId>(form_->winId()));
     return core_->handleMessage({id, wParam, lParam});
 }
 

@@ -53,7 +53,10 @@ public:
     void requestClose();
 
 private:
+    class Windows;
+
     std::intptr_t handleMessage(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam);
+    void placeFromLayout();
     void closing();
     std::string userFolderFromSwitches() const;
 
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<platform::x11::X11Platform> platform_;
     std::unique_ptr<MessageBoxSink> boxes_;
     std::unique_ptr<X11HookLibrary> library_;
+    std::unique_ptr<Windows> windows_;
     std::unique_ptr<HostCore> core_;
     std::unique_ptr<TesMainForm> form_;
     bool active_ = false;

@@ -1,0 +1,44 @@
+#pragma once
+// The program's windows as the headless host sees them: the main window, the station and the
+// dialogs. The headless host has none (every call does nothing, the station has a plain size); the
+// desktop host implements it with its Qt windows. The client tracking reaches these through the host.
+#include <string>
+
+#include "host/tracking/DockGeometry.h"
+#include "platform/Types.h"
+
+namespace tes::host {
+
+class HostWindows {
+public:
+    virtual ~HostWindows() = default;
+
+    virtual platform::WindowId mainWindow() const { return platform::kNoWindow; }
+    virtual bool mainWindowMinimized() const { return false; }
+    // The station's size rules for its current layout.
+    virtual tracking::stationSizeT stationSize() const;
+
+    // --- dialogs and the mouse
+    virtual bool modalDialogOpen() const { return false; }
+    virtual void bringModalDialogToFront() {}
+    virtual void cancelPopupMenu() {}
+    virtual bool isButton(platform::WindowId) const { return false; }
+    virtual void beep() {}
+
+    // --- the station, in the order a re-evaluation calls them
+    virtual void relayoutStation() {}
+    virtual void orderStationWindows() {}
+    virtual void refreshCaptionBar(bool /*mainWindowInFront*/) {}
+    virtual void refreshTables() {}
+    virtual void placeMainWindowFromLayout() {}
+    virtual void placeStationBehind(platform::WindowId /*client*/) {}
+    virtual void raiseStationIfCovered(platform::WindowId /*client*/, bool /*tesOnTop*/, bool /*inputAttached*/) {}
+
+    // --- the engine's news
+    // The word and phrase lists were computed again.
+    virtual void suggestionsUpdated() {}
+    // The active glossary list or its current glossary changed.
+    virtual void activeGlossariesChanged() {}
+};
+
+}  // namespace tes::host
