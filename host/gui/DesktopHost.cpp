@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <iostream>
 
 #include "host/config/FirstUse.h"
@@ -10,7 +11,9 @@
 #include "host/gui/QtMessageBoxes.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/X11HookLibrary.h"
+#include "host/config/TesOptions.h"
 #include "host/tracking/ProcessWatch.h"
+#include "station/gui/StationWindow.h"
 #include "platform/x11/X11Platform.h"
 
 namespace tes::host {
@@ -36,6 +39,28 @@ public:
         return host_.form_ ? static_cast<platform::WindowId>(host_.form_->winId()) : platform::kNoWindow;
     }
     bool mainWindowMinimized() const override { return host_.form_ && host_.form_->isMinimized(); }
+    tracking::stationSizeT stationSize() const override {
+        if (!host_.station_ || !host_.form_) return HostWindows::stationSize();
+        // The main window is the caption bar above the station.
+        tracking::stationSizeT size = host_.station_->sizeRules();
+        const int bar = host_.form_->captionBarHeight();
+        size.minHeight += bar;
+        if (size.maxHeight < (1 << 20)) size.maxHeight += bar;
+        size.heightForLines = [rules = host_.station_->sizeRules(), bar](int lines) { return rules.heightFor(lines) + bar; };
+        return size;
+    }
+    void relayoutStation() override { host_.applyStationSettings(); }
+    void refreshTables() override {
+        if (!host_.station_) return;
+        host_.station_->refresh();
+        host_.station_->refreshGlossaries();
+    }
+    void suggestionsUpdated() override {
+        if (host_.station_) host_.station_->refresh();
+    }
+    void activeGlossariesChanged() override {
+        if (host_.station_) host_.station_->refreshGlossaries();
+    }
     void beep() override { QApplication::beep(); }
     void refreshCaptionBar(bool mainWindowInFront) override {
         if (host_.form_) host_.form_->setForeground(mainWindowInFront);
@@ -61,6 +86,7 @@ DesktopHost::DesktopHost(std::unique_ptr<platform::x11::X11Platform> platform, d
 DesktopHost::~DesktopHost() {
     // Shutdown, the reverse of start(): the window, the engine (its hooks), the hook library, the
     // platform last.
+    station_.reset();
     if (form_) {
         form_->setOnClosing({});
         form_.reset();
@@ -99,6 +125,7 @@ bool DesktopHost::start() {
     form_->winId();
     placeFromLayout();
     if (!core_->start(hostStartT{userFolderFromSwitches()})) return false;
+    createStation();
     p.messages.setHandler([this](const platform::Message& m) { return handleMessage(m.id, m.wParam, m.lParam); });
 
     form_->setOnCloseRequest([this] { platform_->messages().post({mainmsg::Close, 0, 0}); });
@@ -106,6 +133,63 @@ bool DesktopHost::start() {
     form_->show();
     active_ = true;
     return true;
+}
+
+void DesktopHost::createStation() {
+    engine::SuggestionEngine& suggest = core_->suggestions();
+    station_ = std::make_unique<station::gui::StationWindow>(suggest.wordList(), suggest.phraseList(),
+                                                             core_->glossaries().active, form_->stationPanel());
+    // A part of the main window here: the tracking docks the main window, the station moves with it,
+    // and its tables get their own clicks.
+    station_->setWindowFlags(Qt::Widget);
+    auto* layout = new QVBoxLayout(form_->stationPanel());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(station_.get());
+
+    station::gui::stationActionsT actions;
+    actions.tableRowsChanged = [this](int wordRows, int phraseRows) {
+        if (core_ && core_->running()) core_->suggestions().setTableRows(wordRows, phraseRows);
+    };
+    actions.bringMainWindowToFront = [this] { bringToFront(); };
+    actions.makeGlossaryCurrent = [this](int index) {
+        if (core_ && index >= 0) core_->makeGlossaryCurrent(static_cast<std::size_t>(index));
+    };
+    actions.openGlossaryInViewer = actions.makeGlossaryCurrent;
+    actions.shortColumnResized = [](int width) {
+        if (width > 0) setOption(opt::ExpansionShortColumnWidth, width);
+    };
+    station_->setActions(std::move(actions));
+    applyStationSettings();
+    station_->refresh();
+    station_->refreshGlossaries();
+    station_->show();
+}
+
+station::gui::stationSettingsT DesktopHost::stationSettings() const {
+    const tessaryOptionsT& o = options();
+    const clientConfigValuesT& client = o.currentClientConfig;
+    station::gui::stationSettingsT s;
+    s.station = o.station;
+    s.alignment = client.stationAlignment;
+    s.order = client.stationTableOrder;
+    s.visible = {client.wordTableVisible, client.phraseTableVisible, client.glossaryTableVisible};
+    s.stationLines = client.nbStationLines;
+    s.tableLines = {client.nbWordTableLines, client.nbPhraseTableLines, client.nbGlossaryTableLines};
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) s.scale = screen->logicalDotsPerInch() / 96.0;
+    return s;
+}
+
+void DesktopHost::applyStationSettings() {
+    // [Station] or the client's station settings: a new layout only when something changed.
+    if (!station_) return;
+    const station::gui::stationSettingsT wanted = stationSettings();
+    const station::gui::stationSettingsT& shown = station_->settings();
+    if (wanted.station == shown.station && wanted.alignment == shown.alignment && wanted.order == shown.order &&
+        wanted.visible.word == shown.visible.word && wanted.visible.phrase == shown.visible.phrase &&
+        wanted.visible.glossary == shown.visible.glossary && wanted.stationLines == shown.stationLines &&
+        wanted.tableLines == shown.tableLines && wanted.scale == shown.scale && station_->isVisible())
+        return;
+    station_->applySettings(wanted);
 }
 
 void DesktopHost::placeFromLayout() {
@@ -131,8 +215,10 @@ void DesktopHost::requestClose() {
 }
 
 void DesktopHost::closing() {
-    // The engine stop: the hooks go quiet first, then the user's state is saved.
+    // The engine stop: the hooks go quiet first, then the user's state is saved. The station goes
+    // first: it shows the engine's lists.
     active_ = false;
+    station_.reset();
     if (core_) core_->stop();
     QApplication::quit();
 }

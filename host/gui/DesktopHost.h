@@ -13,6 +13,11 @@ namespace tes::platform::x11 {
 class X11Platform;
 }
 
+namespace tes::station::gui {
+class StationWindow;
+struct stationSettingsT;
+}
+
 namespace tes::host {
 
 class HostCore;
@@ -47,6 +52,7 @@ public:
     int run();
 
     TesMainForm& mainForm() { return *form_; }
+    station::gui::StationWindow* station() { return station_.get(); }
     HostCore& core() { return *core_; }
     void bringToFront();
     // Closes the main window (ending the program) from the main loop.
@@ -57,6 +63,9 @@ private:
 
     std::intptr_t handleMessage(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam);
     void placeFromLayout();
+    void createStation();
+    station::gui::stationSettingsT stationSettings() const;
+    void applyStationSettings();
     void closing();
     std::string userFolderFromSwitches() const;
 
@@ -67,6 +76,8 @@ private:
     std::unique_ptr<Windows> windows_;
     std::unique_ptr<HostCore> core_;
     std::unique_ptr<TesMainForm> form_;
+    // Inside the main window's station panel; it shows the engine's lists, so it goes before them.
+    std::unique_ptr<station::gui::StationWindow> station_;
     bool active_ = false;
 };
 

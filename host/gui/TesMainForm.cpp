@@ -85,6 +85,8 @@ TesMainForm::TesMainForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHi
     resize(600, kBarHeight + 60);
 }
 
+int TesMainForm::captionBarHeight() const { return kBarHeight; }
+
 void TesMainForm::setForeground(bool mainWindowInFront) { paintBar(bar_, mainWindowInFront ? kBarFront : kBarNavy); }
 
 void TesMainForm::bringToFront() {

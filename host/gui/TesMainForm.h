@@ -21,6 +21,7 @@ public:
     // Bar colour: lighter while the main window itself is in front.
     void setForeground(bool mainWindowInFront);
     QWidget* stationPanel() const { return station_; }
+    int captionBarHeight() const;
     // Restores a minimised window and brings it to the front (a second start of the program).
     void bringToFront();
 

@@ -102,6 +102,31 @@ xdotool type --delay 20 'thx]'
 wait_for 10 text_is "thanks ${long30} thanks " || fail "after the second start thx] gave '$(text)'"
 echo "ok: the first tessary still expands"
 
+# 4. The station: the main window (caption bar and station) is docked at the client's edge, and the
+# beginning of a short form fills its word table (a screenshot shows it when TESSARY_SCREENSHOTS names
+# a folder).
+xdotool type --delay 20 'qqm'
+geometry() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
+docked() {
+  local c s X Y WIDTH HEIGHT cx cy cw ch
+  c=$(xdotool search --class '^TesTestClient$' 2>/dev/null | head -n1)
+  s=$(xdotool search --class '^Tessary$' 2>/dev/null | head -n1)
+  [ -n "$c" ] && [ -n "$s" ] || return 1
+  eval "$(geometry "$c")"; cx=$X cy=$Y cw=$WIDTH ch=$HEIGHT
+  eval "$(geometry "$s")"
+  # Side by side horizontally, and touching above or below (window-manager frames allowed for).
+  [ "$X" -lt $((cx + cw)) ] && [ $((X + WIDTH)) -gt "$cx" ] || return 1
+  local below=$((Y - cy - ch)) above=$((cy - Y - HEIGHT))
+  { [ ${below#-} -le 40 ] || [ ${above#-} -le 40 ]; }
+}
+wait_for 10 docked || fail "the station is not docked at the client: client $(geometry "$(xdotool search --class '^TesTestClient$' | head -n1)"), station $(geometry "$(xdotool search --class '^Tessary$' | head -n1)")"
+echo "ok: the station is docked at the client"
+if [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
+  mkdir -p "$TESSARY_SCREENSHOTS"
+  sleep 0.3  # the station's repaint after the last key
+  import -window root "$TESSARY_SCREENSHOTS/tessary-station.png" && echo "ok: screenshot $TESSARY_SCREENSHOTS/tessary-station.png"
+fi
+
 else
 # 2,000 characters, with keys typed while they arrive.
 xdotool type --delay 20 'qqlong]'
