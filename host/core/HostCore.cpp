@@ -132,6 +132,7 @@ bool HostCore::start(const hostStartT& start) {
         messageBox_.showMessage(caption, text, boxIcon(icon));
     });
     setConfigKeyStore(&platform_.keyStore);
+    configHooked_ = true;
     commandLineT switches;
     switches.userFolder = start.userFolder;
     if (!applyConfig(switches)) return false;
@@ -204,10 +205,12 @@ void HostCore::stop() {
     if (glossaries_) glossaries_->stop();
     glossaries_.reset();
     context_.close();
-    if (running_) {
+    // Also after a failed start: the queue and the settings must not reach a host that is gone.
+    if (configHooked_) {
         platform_.messages.setHandler({});
         setConfigMessageSink({});
         setConfigKeyStore(nullptr);
+        configHooked_ = false;
     }
     running_ = false;
 }
@@ -239,6 +242,23 @@ bool HostCore::makeGlossaryCurrent(std::size_t index) {
         if (const glossaryT* current = glossaries_->active.currentGlossary()) suggestions_->prepare(*current);
     }
     currentGlossaryChanged();
+    return true;
+}
+
+bool HostCore::expandRow(engine::suggestionTableT table, int row) {
+    if (!running_ || !suggestions_ || !expander_ || producer_.isProducing()) return false;
+    if (!suggestions_->highlightRow(table, row)) return false;
+    suggestionsUpdated();
+    const engine::listEntryT* entry = suggestions_->highlightedEntry(table);
+    if (entry == nullptr || entry->pair == nullptr) return false;
+    tracking_.giveFocusToClient();
+    return expander_->expandEntry(true, *entry->pair, entry->kind, entry->flags, entry->glossary);
+}
+
+bool HostCore::setClientStationLines(clientKeyIdT key, int lines) {
+    if (!running_) return false;
+    if (!currentClientConfig().setInteger(key, lines)) return false;
+    tracking_.reevaluate(tracking::changeTypeT::StationLines);
     return true;
 }
 

@@ -64,6 +64,13 @@ public:
     // Makes a glossary of the active list current (the station's glossary table); false when there
     // is no such entry.
     bool makeGlossaryCurrent(std::size_t index);
+    // A row of the word or phrase table chosen with the mouse: it is highlighted, the client comes
+    // back to the front and the row's entry is expanded in place of the typed word. False when there
+    // is no such row or nothing was produced.
+    bool expandRow(engine::suggestionTableT table, int row);
+    // A line count of the client's station (NbStationLines, Nb...TableLines) chosen by the user:
+    // stored for the client, and the station follows it.
+    bool setClientStationLines(clientKeyIdT key, int lines);
 
     engine::TypingEngine& engine() { return engine_; }
     engine::KeyboardHook& hook() { return hook_; }
@@ -116,6 +123,7 @@ private:
     engine::KeyboardHook hook_;
     Resumer resumer_;
     bool running_ = false;
+    bool configHooked_ = false;  // the settings' message sink and key store are this host's
 };
 
 }  // namespace tes::host

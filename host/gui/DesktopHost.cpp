@@ -11,6 +11,7 @@
 #include "host/gui/QtMessageBoxes.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/X11HookLibrary.h"
+#include "host/clientcfg/ClientKeys.h"
 #include "host/config/TesOptions.h"
 #include "host/tracking/ProcessWatch.h"
 #include "station/gui/StationWindow.h"
@@ -26,6 +27,17 @@ std::string parentOf(const std::string& folder) {
     const std::size_t slash = trimmed.find_last_of("/\\");
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : trimmed.substr(0, slash);
+}
+
+// The client key a line count of the station is stored under.
+clientKeyIdT linesKey(station::rowsSettingT setting) {
+    switch (setting) {
+        case station::rowsSettingT::WordTableLines: return clientKeyIdT::NbWordTableLines;
+        case station::rowsSettingT::PhraseTableLines: return clientKeyIdT::NbPhraseTableLines;
+        case station::rowsSettingT::GlossaryTableLines: return clientKeyIdT::NbGlossaryTableLines;
+        case station::rowsSettingT::StationLines: break;
+    }
+    return clientKeyIdT::NbStationLines;
 }
 
 }  // namespace
@@ -155,6 +167,25 @@ void DesktopHost::createStation() {
         if (core_ && index >= 0) core_->makeGlossaryCurrent(static_cast<std::size_t>(index));
     };
     actions.openGlossaryInViewer = actions.makeGlossaryCurrent;
+    actions.expandRow = [this](station::tableKindT table, int row) {
+        if (!core_ || table == station::tableKindT::Glossary) return;
+        core_->expandRow(table == station::tableKindT::Word ? engine::suggestionTableT::Word
+                                                            : engine::suggestionTableT::Phrase,
+                         row);
+    };
+    actions.rowsChosen = [this](station::rowsSettingT setting, int rows) {
+        if (core_) core_->setClientStationLines(linesKey(setting), rows);
+    };
+    actions.tableLinesDragged = [this](station::tableKindT table, int rows) {
+        if (core_) core_->setClientStationLines(linesKey(station::rowsMenuTarget(false, table)), rows);
+    };
+    actions.rowsMenuClosed = [this] {
+        if (core_ && core_->running()) core_->tracking().giveFocusToClient();
+    };
+    actions.splitterReleased = [](const station::splitterWriteBackT& values) {
+        if (values.wordVsPhraseRatio) setOption(opt::WordVsPhraseTableWidthRatio, *values.wordVsPhraseRatio);
+        if (values.glossaryWidth) setOption(opt::GlossaryTableWidth, *values.glossaryWidth);
+    };
     actions.shortColumnResized = [](int width) {
         if (width > 0) setOption(opt::ExpansionShortColumnWidth, width);
     };

@@ -6,6 +6,8 @@
 #include <chrono>
 
 #include "base/Text.h"
+#include "glossary/PairDef.h"
+#include "host/core/tests/HostTestSupport.h"
 #include "host/core/HostWindows.h"
 #include "host/core/SimHost.h"
 
@@ -80,6 +82,27 @@ TEST(HostTrackingTest, TheWindowsHearOfNewListsAndOfTheActiveGlossaries) {
     ASSERT_TRUE(host.type("th", {}, error)) << error;
     EXPECT_GE(windows.suggestionUpdates, before + 2);  // one list update a key at least
     EXPECT_GT(host.core().suggestions().wordList().size(), 0);
+}
+
+TEST(HostTrackingTest, AChosenPhraseRowReplacesTheTypedWord) {
+    testing::TestUserFolder folder;
+    const std::string file = folder.writeGlossary("Rows", {{"zqa", "zebra alpha"}, {"zqb", "zebra bravo"}});
+    simHostOptionsT options;
+    options.userFolder = folder.path().string();
+    options.glossaries = {file};
+    SimHost host{options};
+    std::string error;
+    ASSERT_TRUE(host.start(error)) << error;
+    ASSERT_TRUE(host.type("zq", {}, error)) << error;
+    const engine::expansionListT& phrases = host.core().suggestions().phraseList();
+    ASSERT_EQ(phrases.size(), 2) << host.listsText();
+    const std::string second(phrases.list().entries.at(1).pair->longView());
+
+    ASSERT_TRUE(host.core().expandRow(engine::suggestionTableT::Phrase, 1));
+    host.settle();
+    EXPECT_EQ(host.clientText().rfind(toUtf8(second), 0), 0u) << host.clientText();
+    EXPECT_EQ(host.clientText().find("zq"), std::string::npos) << host.clientText();
+    EXPECT_FALSE(host.core().expandRow(engine::suggestionTableT::Phrase, 7));
 }
 
 }  // namespace
