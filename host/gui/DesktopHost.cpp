@@ -101,6 +101,7 @@ DesktopHost::~DesktopHost() {
     station_.reset();
     if (form_) {
         form_->setOnClosing({});
+        form_->setOnRestored({});
         form_.reset();
     }
     if (core_) core_->stop();
@@ -142,6 +143,10 @@ bool DesktopHost::start() {
 
     form_->setOnCloseRequest([this] { platform_->messages().post({mainmsg::Close, 0, 0}); });
     form_->setOnClosing([this] { closing(); });
+    // What the tracking kept back while the window was minimised is applied now.
+    form_->setOnRestored([this] {
+        if (core_ && core_->running()) core_->tracking().applyPending();
+    });
     form_->show();
     active_ = true;
     return true;

@@ -1,6 +1,7 @@
 #include "host/gui/TesMainForm.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -94,6 +95,13 @@ void TesMainForm::bringToFront() {
     show();
     // Raised, not activated: the window never takes the keyboard from the client.
     raise();
+}
+
+void TesMainForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !isMinimized() && onRestored_) onRestored_();
 }
 
 void TesMainForm::closeEvent(QCloseEvent* event) {

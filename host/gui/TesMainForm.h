@@ -17,6 +17,8 @@ public:
     // Closing is refused while this answers true (a modal dialog is open).
     void setCloseRefused(std::function<bool()> refused) { closeRefused_ = std::move(refused); }
     void setOnClosing(std::function<void()> action) { onClosing_ = std::move(action); }
+    // The window came back from being minimised.
+    void setOnRestored(std::function<void()> action) { onRestored_ = std::move(action); }
 
     // Bar colour: lighter while the main window itself is in front.
     void setForeground(bool mainWindowInFront);
@@ -27,6 +29,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* bar_ = nullptr;
@@ -34,6 +37,7 @@ private:
     std::function<void()> onCloseRequest_;
     std::function<bool()> closeRefused_;
     std::function<void()> onClosing_;
+    std::function<void()> onRestored_;
 };
 
 }  // namespace tes::host
