@@ -1,6 +1,12 @@
 #pragma once
 // Every key and mouse-button event of the X server, whoever receives it (grabs included), seen
-// through the RECORD extension on a connection of its own and read on the main thread.
+// through the RECORD extension on a connection of its own and handed to the main thread.
+//
+// The recording connection is read by a thread of its own, at once and whatever the main thread is
+// doing: the main thread may be busy for a long time (sending many keys, running the hooks for a
+// large batch), and recorded events went missing when the connection was left unread meanwhile.
+// The thread only copies the events into a queue; the main thread takes them from there (a pipe
+// wakes its event loop). Its own Display is used by that thread alone.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,7 +38,7 @@ public:
     using Sink = std::function<void(const std::vector<RawInput>&)>;
     void setSink(Sink sink) { sink_ = std::move(sink); }
 
-    // Reads what the server has sent so far and hands it to the sink.
+    // Hands what has been recorded so far to the sink.
     void poll();
 
 private:

@@ -130,11 +130,13 @@ fi
 else
 # 2,000 characters, with keys typed while they arrive.
 xdotool type --delay 20 'qqlong]'
-xdotool type --delay 10 'xyz'
-expected="thanks ${long2k} xyz"
+# Letters the long form lacks: xdotool types on the same XTEST device as the program, and one device
+# cannot hold a key down twice (a physical keyboard is a device of its own).
+xdotool type --delay 10 'kmw'
+expected="thanks ${long2k} kmw"
 wait_for 15 text_is "$expected" || {
   got=$(text)
-  fail "after the long production the client shows ${#got} characters; expected ${#expected} ending in ' xyz'"
+  fail "after the long production the client shows ${#got} characters; expected ${#expected} ending in ' kmw'"
 }
 echo "ok: 2,000 characters arrive whole, keys typed meanwhile after them"
 
