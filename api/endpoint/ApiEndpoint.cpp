@@ -320,7 +320,7 @@ void ApiEndpoint::expireStalled() {
 }
 
 void ApiEndpoint::armTimer() {
-    itimerspec spec{};
+    itimerspec due{};
     bool any = false;
     Clock::time_point earliest = Clock::time_point::max();
     for (const auto& [id, c] : connections_) {
@@ -331,11 +331,11 @@ void ApiEndpoint::armTimer() {
     if (any) {
         // steady_clock is CLOCK_MONOTONIC, the timer's clock.
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(earliest.time_since_epoch()).count();
-        spec.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-        spec.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-        if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
+        due.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+        due.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+        if (due.it_value.tv_sec == 0 && due.it_value.tv_nsec == 0) due.it_value.tv_nsec = 1;
     }
-    ::timerfd_settime(timer_.get(), TFD_TIMER_ABSTIME, &spec, nullptr);
+    ::timerfd_settime(timer_.get(), TFD_TIMER_ABSTIME, &due, nullptr);
 }
 
 }  // namespace tes

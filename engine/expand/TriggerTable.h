@@ -1,7 +1,7 @@
 #pragma once
 // The trigger table: the shared character classes with the expander keys marked as word markers
-// (11), phrase markers (12) and phrase expanders (13). Part 1.1's dispatch reads a typed character's
-// class here.
+// (11), phrase markers (12) and phrase expanders (13). The typing engine dispatches a typed character
+// on its class here.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -162,33 +162,33 @@ public:
     bool exists(WindowId window) const override { return d_.window(window) != nullptr; }
     bool isVisible(WindowId window) const override {
         const WindowRec* w = d_.window(window);
-        return w != nullptr && w->spec.visible;
+        return w != nullptr && w->desc.visible;
     }
     bool isEnabled(WindowId window) const override {
         const WindowRec* w = d_.window(window);
-        return w != nullptr && w->spec.enabled;
+        return w != nullptr && w->desc.enabled;
     }
     bool hasCaption(WindowId window) const override {
         const WindowRec* w = d_.window(window);
-        return w != nullptr && w->spec.hasCaption;
+        return w != nullptr && w->desc.hasCaption;
     }
     bool isNoActivate(WindowId window) const override {
         const WindowRec* w = d_.window(window);
-        return w != nullptr && w->spec.noActivate;
+        return w != nullptr && w->desc.noActivate;
     }
     WindowId rootWindow(WindowId window) const override { return d_.rootOf(window); }
     std::string className(WindowId window) const override {
         const WindowRec* w = d_.window(window);
-        return w == nullptr ? std::string() : w->spec.className;
+        return w == nullptr ? std::string() : w->desc.className;
     }
     ThreadId threadOf(WindowId window) const override {
         const WindowRec* w = d_.window(window);
-        return w == nullptr ? 0 : w->spec.thread;
+        return w == nullptr ? 0 : w->desc.thread;
     }
     ProcessId processOf(WindowId window) const override {
         const WindowRec* w = d_.window(window);
         if (w == nullptr) return 0;
-        auto it = d_.threads_.find(w->spec.thread);
+        auto it = d_.threads_.find(w->desc.thread);
         return it == d_.threads_.end() ? 0 : it->second.process;
     }
     std::string executablePath(ProcessId process) const override {
@@ -198,13 +198,13 @@ public:
     std::optional<Rect> windowRect(WindowId window) const override {
         const WindowRec* w = d_.window(window);
         if (w == nullptr) return std::nullopt;
-        return w->spec.rect;
+        return w->desc.rect;
     }
     std::optional<Rect> visibleRect(WindowId window) const override {
         const WindowRec* w = d_.window(window);
         if (w == nullptr) return std::nullopt;
-        const Rect& r = w->spec.rect;
-        const Rect& m = w->spec.frameMargins;
+        const Rect& r = w->desc.rect;
+        const Rect& m = w->desc.frameMargins;
         return Rect{r.left + m.left, r.top + m.top, r.right - m.right, r.bottom - m.bottom};
     }
     ShowState showState(WindowId window) const override {
@@ -216,13 +216,13 @@ public:
         if (w == nullptr) return false;
         const ShowState old = w->show;
         if (old == state) return true;
-        if (old == ShowState::Normal) w->restoreRect = w->spec.rect;
+        if (old == ShowState::Normal) w->restoreRect = w->desc.rect;
         w->show = state;
         if (state == ShowState::Maximized) {
             const Monitor* m = monitorOf(w->restoreRect);
-            if (m != nullptr) w->spec.rect = m->workArea;
+            if (m != nullptr) w->desc.rect = m->workArea;
         } else if (state == ShowState::Normal) {
-            w->spec.rect = w->restoreRect;
+            w->desc.rect = w->restoreRect;
         }
         if (old == ShowState::Minimized) d_.notify(WindowEvent::MinimizeEnd, window);
         if (state != ShowState::Minimized) d_.notify(WindowEvent::LocationChange, window);
@@ -231,8 +231,8 @@ public:
     bool moveWindow(WindowId window, const Rect& rect) override {
         WindowRec* w = d_.window(window);
         if (w == nullptr) return false;
-        if (w->spec.rect != rect) {
-            w->spec.rect = rect;
+        if (w->desc.rect != rect) {
+            w->desc.rect = rect;
             d_.notify(WindowEvent::LocationChange, window);
         }
         return true;
@@ -248,7 +248,7 @@ public:
         const WindowRec* w = d_.window(window);
         if (w == nullptr) return false;
         const Message m{message, wParam, lParam};
-        if (w->spec.thread == d_.programThread_) {
+        if (w->desc.thread == d_.programThread_) {
             d_.queueService_->post(m);
         } else {
             d_.windowQueue_.emplace_back(window, m);
@@ -260,7 +260,7 @@ public:
         WindowRec* w = d_.window(window);
         if (w == nullptr) return std::nullopt;
         const Message m{message, wParam, lParam};
-        if (w->spec.thread == d_.programThread_) return d_.dispatchToProgram(m);
+        if (w->desc.thread == d_.programThread_) return d_.dispatchToProgram(m);
         if (w->hung) {
             d_.now_ += static_cast<std::uint64_t>(std::max<std::int64_t>(0, timeout.count()));
             return std::nullopt;
@@ -399,17 +399,17 @@ void SimDesktop::setThreadLayout(ThreadId thread, std::string_view layoutName) {
     layouts_.setThreadLayout(thread, layout->id());
 }
 
-WindowId SimDesktop::createWindow(const WindowSpec& spec) {
-    if (threads_.count(spec.thread) == 0) throw std::invalid_argument("no such simulated thread");
-    if (spec.parent != kNoWindow && window(spec.parent) == nullptr) {
+WindowId SimDesktop::createWindow(const WindowSpec& desc) {
+    if (threads_.count(desc.thread) == 0) throw std::invalid_argument("no such simulated thread");
+    if (desc.parent != kNoWindow && window(desc.parent) == nullptr) {
         throw std::invalid_argument("no such parent window");
     }
     const WindowId id = nextWindow_;
     nextWindow_ += 2;
     WindowRec rec;
-    rec.spec = spec;
-    rec.restoreRect = spec.rect;
-    if (spec.editBox) rec.edit = std::make_unique<SimEditBox>(clipboard_);
+    rec.desc = desc;
+    rec.restoreRect = desc.rect;
+    if (desc.editBox) rec.edit = std::make_unique<SimEditBox>(clipboard_);
     windows_.emplace(id, std::move(rec));
     return id;
 }
@@ -439,10 +439,10 @@ void SimDesktop::destroyWindow(WindowId id) {
     if (window(id) == nullptr) return;
     std::vector<WindowId> children;
     for (const auto& [child, rec] : windows_) {
-        if (rec.spec.parent == id) children.push_back(child);
+        if (rec.desc.parent == id) children.push_back(child);
     }
     for (WindowId child : children) destroyWindow(child);
-    const ThreadId thread = windows_[id].spec.thread;
+    const ThreadId thread = windows_[id].desc.thread;
     windows_.erase(id);
     std::erase_if(windowQueue_, [id](const auto& entry) { return entry.first == id; });
     if (auto it = threads_.find(thread); it != threads_.end() && it->second.focus == id) it->second.focus = kNoWindow;
@@ -455,8 +455,8 @@ void SimDesktop::endProcess(ProcessId process, int exitCode) {
     if (it == processes_.end()) return;
     std::vector<WindowId> tops;
     for (const auto& [id, rec] : windows_) {
-        auto thread = threads_.find(rec.spec.thread);
-        if (rec.spec.parent == kNoWindow && thread != threads_.end() && thread->second.process == process) {
+        auto thread = threads_.find(rec.desc.thread);
+        if (rec.desc.parent == kNoWindow && thread != threads_.end() && thread->second.process == process) {
             tops.push_back(id);
         }
     }
@@ -479,7 +479,7 @@ void SimDesktop::activate(WindowId id) {
     if (w == nullptr) return;
     const WindowId root = rootOf(id);
     WindowRec* top = window(root);
-    ThreadRec& thread = threads_[w->spec.thread];
+    ThreadRec& thread = threads_[w->desc.thread];
     WindowId focus = id;
     // Activating a top-level window gives the focus back to the child that last had it.
     if (id == root && thread.focus != kNoWindow && rootOf(thread.focus) == root) focus = thread.focus;
@@ -497,10 +497,10 @@ void SimDesktop::activate(WindowId id) {
 void SimDesktop::setFocus(WindowId id) {
     WindowRec* w = window(id);
     if (w == nullptr) return;
-    ThreadRec& thread = threads_[w->spec.thread];
+    ThreadRec& thread = threads_[w->desc.thread];
     if (thread.focus == id) return;
     thread.focus = id;
-    if (foreground_ != kNoWindow && window(foreground_)->spec.thread == w->spec.thread) {
+    if (foreground_ != kNoWindow && window(foreground_)->desc.thread == w->desc.thread) {
         notify(WindowEvent::Focus, id);
     }
 }
@@ -516,16 +516,16 @@ void SimDesktop::click(WindowId id) {
     WindowRec* w = window(id);
     if (w == nullptr) return;
     const WindowRec* top = window(rootOf(id));
-    if (!w->spec.noActivate && top != nullptr && !top->spec.noActivate) activate(id);
+    if (!w->desc.noActivate && top != nullptr && !top->desc.noActivate) activate(id);
     notify(WindowEvent::MouseButtonUp, id);
 }
 
 void SimDesktop::setVisible(WindowId id, bool visible) {
-    if (WindowRec* w = window(id)) w->spec.visible = visible;
+    if (WindowRec* w = window(id)) w->desc.visible = visible;
 }
 
 void SimDesktop::setEnabled(WindowId id, bool enabled) {
-    if (WindowRec* w = window(id)) w->spec.enabled = enabled;
+    if (WindowRec* w = window(id)) w->desc.enabled = enabled;
 }
 
 SimEditBox* SimDesktop::editBox(WindowId id) {
@@ -556,7 +556,7 @@ void SimDesktop::setHung(WindowId id, bool hung) {
 WindowId SimDesktop::focusWindow() const {
     const WindowRec* top = window(foreground_);
     if (top == nullptr) return kNoWindow;
-    auto it = threads_.find(top->spec.thread);
+    auto it = threads_.find(top->desc.thread);
     if (it != threads_.end() && window(it->second.focus) != nullptr) return it->second.focus;
     return foreground_;
 }
@@ -574,8 +574,8 @@ const SimDesktop::WindowRec* SimDesktop::window(WindowId id) const {
 WindowId SimDesktop::rootOf(WindowId id) const {
     const WindowRec* w = window(id);
     if (w == nullptr) return kNoWindow;
-    while (w->spec.parent != kNoWindow) {
-        id = w->spec.parent;
+    while (w->desc.parent != kNoWindow) {
+        id = w->desc.parent;
         w = window(id);
         if (w == nullptr) return kNoWindow;
     }
@@ -598,7 +598,7 @@ const SimLayout& SimDesktop::layoutOfThread(ThreadId thread) const {
 
 const SimLayout& SimDesktop::focusLayout() const {
     const WindowRec* top = window(foreground_);
-    return layoutOfThread(top == nullptr ? programThread_ : top->spec.thread);
+    return layoutOfThread(top == nullptr ? programThread_ : top->desc.thread);
 }
 
 Modifiers SimDesktop::modifiers() const {
@@ -762,7 +762,7 @@ void SimDesktop::deliverKey(const KeyEvent& event) {
         w->edit->characterUnit(static_cast<char16_t>(event.scanCode & 0xFFFF));
         return;
     }
-    const SimLayout& layout = layoutOfThread(w->spec.thread);
+    const SimLayout& layout = layoutOfThread(w->desc.thread);
     const KeyTranslation t = layout.translate(event.vk, event.scanCode & 0xFF, keyState_, w->edit->deadKeys());
     w->edit->keyDown(event.vk, modifiers(), t);
 }
@@ -782,7 +782,7 @@ std::optional<std::intptr_t> SimDesktop::deliverWindowMessage(WindowId target, c
         case wm::KeyDown: {
             // As the client's message loop would: the key is translated with the current key state.
             const auto vkCode = static_cast<std::uint32_t>(message.wParam & 0xFF);
-            const SimLayout& layout = layoutOfThread(w->spec.thread);
+            const SimLayout& layout = layoutOfThread(w->desc.thread);
             const KeyTranslation t = layout.translate(vkCode, layout.mapVirtualKey(vkCode, MapType::VkToScan), keyState_,
                                                       edit.deadKeys());
             edit.keyDown(vkCode, modifiers(), t);

@@ -87,7 +87,7 @@ public:
     ProcessId createProcess(std::string executablePath);
     ThreadId createThread(ProcessId process, std::string_view layoutName = "us");
     void setThreadLayout(ThreadId thread, std::string_view layoutName);
-    WindowId createWindow(const WindowSpec& spec);
+    WindowId createWindow(const WindowSpec& desc);
     SimClient createTextClient(std::string executablePath, std::string className = "Edit",
                                std::string_view layoutName = "us");
     void destroyWindow(WindowId window);
@@ -156,7 +156,7 @@ private:
         WindowId focus = kNoWindow;
     };
     struct WindowRec {
-        WindowSpec spec;
+        WindowSpec desc;
         ShowState show = ShowState::Normal;
         Rect restoreRect;
         std::unique_ptr<SimEditBox> edit;

@@ -90,12 +90,12 @@ protected:
         testing::writeBytes(techPref, "");
         EXPECT_TRUE(context.open(desk.sharedObjects()));
 
-        WindowSpec spec;
-        spec.thread = desk.programThread();
-        spec.className = "Tessary";
-        spec.rect = Rect{100, 900, 700, 1020};
-        spec.hasCaption = false;
-        mainWindow = desk.createWindow(spec);
+        WindowSpec strip;
+        strip.thread = desk.programThread();
+        strip.className = "Tessary";
+        strip.rect = Rect{100, 900, 700, 1020};
+        strip.hasCaption = false;
+        mainWindow = desk.createWindow(strip);
         host.mainWindowId = mainWindow;
 
         auto watch = std::make_unique<PollingProcessWatch>(
@@ -190,11 +190,11 @@ TEST_F(TrackingScenario, TheSameClientAgainIsNeitherResetNorLinkedAgain) {
 
 TEST_F(TrackingScenario, ALinkedClientsNewTopLevelWindowResetsButKeepsTheLink) {
     activate(a.edit);
-    WindowSpec spec;
-    spec.thread = a.thread;
-    spec.className = "GeditDialog";
-    spec.rect = Rect{300, 300, 700, 500};
-    const WindowId dialog = desk.createWindow(spec);
+    WindowSpec desc;
+    desc.thread = a.thread;
+    desc.className = "GeditDialog";
+    desc.rect = Rect{300, 300, 700, 500};
+    const WindowId dialog = desk.createWindow(desc);
     activate(dialog);
     EXPECT_EQ(context.clientWindow(), dialog);
     EXPECT_EQ(host.resets, 2);
@@ -250,12 +250,12 @@ TEST_F(TrackingScenario, BurstsOfForegroundChangesCostOneReevaluation) {
 TEST_F(TrackingScenario, TheFocusMovingIntoAnotherThreadOfTheClientRelinks) {
     activate(a.edit);
     const platform::ThreadId plugin = desk.createThread(a.process);
-    WindowSpec spec;
-    spec.thread = plugin;
-    spec.parent = a.top;
-    spec.editBox = true;
-    spec.hasCaption = false;
-    const WindowId embedded = desk.createWindow(spec);
+    WindowSpec desc;
+    desc.thread = plugin;
+    desc.parent = a.top;
+    desc.editBox = true;
+    desc.hasCaption = false;
+    const WindowId embedded = desk.createWindow(desc);
     activate(embedded);
     EXPECT_EQ(trace.count(tt::changeTypeEvent(changeTypeT::Focus)), 1);
     EXPECT_EQ(context.focusWindow(), embedded);
@@ -264,9 +264,9 @@ TEST_F(TrackingScenario, TheFocusMovingIntoAnotherThreadOfTheClientRelinks) {
 
 TEST_F(TrackingScenario, SubscribersHearOfEachNewClientAndFocus) {
     const platform::ThreadId other = desk.createThread(desk.createProcess("/usr/bin/observer"));
-    WindowSpec spec;
-    spec.thread = other;
-    const WindowId listener = desk.createWindow(spec);
+    WindowSpec desc;
+    desc.thread = other;
+    const WindowId listener = desk.createWindow(desc);
     ASSERT_TRUE(context.subscribe(p.windows, listener, 0x8001, 0x8002));
     activate(a.edit);
     std::vector<std::uint32_t> ids;
@@ -331,10 +331,10 @@ TEST_F(TrackingScenario, TheEntryDialogsAreClientsOnlyWhenTheUserAllowsIt) {
         activate(a.edit);
         mutableOptions().technical.allowUseInAddEntry = c.allowed;
         host.modal = c.modal;
-        WindowSpec spec;
-        spec.thread = desk.programThread();
-        spec.className = "AddGlossaryEntryForm";
-        const WindowId dialog = desk.createWindow(spec);
+        WindowSpec desc;
+        desc.thread = desk.programThread();
+        desc.className = "AddGlossaryEntryForm";
+        const WindowId dialog = desk.createWindow(desc);
         activate(dialog);
         EXPECT_EQ(context.clientWindow() == dialog, c.client) << c.allowed << c.modal;
         EXPECT_EQ(context.ignored(), !c.client);
@@ -507,10 +507,10 @@ TEST_F(TrackingScenario, AClientProcessThatEndsIsNoLongerTheClient) {
     });
     const std::optional<platform::ProcessId> process = p.processes.launch({"/usr/bin/short-lived", {}, {}});
     ASSERT_TRUE(process);
-    WindowSpec spec;
-    spec.thread = desk.createThread(*process);
-    spec.className = "ShortLived";
-    const WindowId window = desk.createWindow(spec);  // the simulated process leaves its window behind
+    WindowSpec desc;
+    desc.thread = desk.createThread(*process);
+    desc.className = "ShortLived";
+    const WindowId window = desk.createWindow(desc);  // the simulated process leaves its window behind
     activate(window);
     ASSERT_EQ(context.clientProcess(), *process);
     desk.advance(600ms);

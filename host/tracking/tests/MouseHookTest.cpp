@@ -42,13 +42,13 @@ protected:
             return m.id == 0x8001 ? answer : 0;
         });
         client = desk.createTextClient("/usr/bin/gedit", "GeditWindow");
-        WindowSpec spec;
-        spec.thread = desk.programThread();
-        spec.className = "Tessary";
-        station = desk.createWindow(spec);
-        spec.parent = station;
-        spec.className = "WordTable";
-        table = desk.createWindow(spec);
+        WindowSpec desc;
+        desc.thread = desk.programThread();
+        desc.className = "Tessary";
+        station = desk.createWindow(desc);
+        desc.parent = station;
+        desc.className = "WordTable";
+        table = desk.createWindow(desc);
     }
 
     mouseDecisionT press(platform::WindowId window, mouseActionT action = mouseActionT::LeftDown,
@@ -104,13 +104,13 @@ TEST_F(MouseHookTest, AReleaseOverAnotherProgramAsksForAReevaluation) {
 
 TEST_F(MouseHookTest, NoActivateWindowsAndTheirChildrenAreNotClients) {
     const platform::ProcessId process = desk.createProcess("/usr/bin/osk");
-    WindowSpec spec;
-    spec.thread = desk.createThread(process);
-    spec.noActivate = true;
-    const platform::WindowId keyboard = desk.createWindow(spec);
-    spec.noActivate = false;
-    spec.parent = keyboard;
-    const platform::WindowId key = desk.createWindow(spec);
+    WindowSpec desc;
+    desc.thread = desk.createThread(process);
+    desc.noActivate = true;
+    const platform::WindowId keyboard = desk.createWindow(desc);
+    desc.noActivate = false;
+    desc.parent = keyboard;
+    const platform::WindowId key = desk.createWindow(desc);
     press(keyboard, mouseActionT::LeftUp);
     press(key, mouseActionT::LeftUp);
     EXPECT_EQ(count(platform::WM_MOUSE_RELEASED), 0);
@@ -155,11 +155,11 @@ TEST_F(MouseHookTest, AModalDialogKeepsTheClicks) {
     EXPECT_EQ(count(0x8001), 0) << "the registry is not asked while a dialog is open";
 
     // A button of a window behind: its window comes forward and the press goes on.
-    WindowSpec spec;
-    spec.thread = desk.programThread();
-    const platform::WindowId viewer = desk.createWindow(spec);
-    spec.parent = viewer;
-    host.button = desk.createWindow(spec);
+    WindowSpec desc;
+    desc.thread = desk.programThread();
+    const platform::WindowId viewer = desk.createWindow(desc);
+    desc.parent = viewer;
+    host.button = desk.createWindow(desc);
     desk.activate(client.top);
     EXPECT_EQ(press(host.button), mouseDecisionT::Pass);
     EXPECT_EQ(p.windows.foregroundWindow(), viewer);

@@ -194,9 +194,9 @@ protected:
     }
 
     platform::WindowId newWindow() {
-        platform::sim::WindowSpec spec;
-        spec.thread = thread;
-        return desk.createWindow(spec);
+        platform::sim::WindowSpec desc;
+        desc.thread = thread;
+        return desk.createWindow(desc);
     }
     std::vector<std::uint32_t> received(platform::WindowId window) const {
         std::vector<std::uint32_t> ids;

@@ -537,12 +537,12 @@ TEST_F(WindowsTest, DestroyAndProcessEndAreNotifiedChildrenFirst) {
 }
 
 TEST_F(WindowsTest, MovesMaximiseAndRestore) {
-    WindowSpec spec;
-    spec.thread = desk_.createThread(desk_.createProcess("/usr/bin/xterm"));
-    spec.className = "XTerm";
-    spec.rect = Rect{100, 100, 500, 400};
-    spec.frameMargins = Rect{7, 0, 7, 7};
-    const WindowId w = desk_.createWindow(spec);
+    WindowSpec desc;
+    desc.thread = desk_.createThread(desk_.createProcess("/usr/bin/xterm"));
+    desc.className = "XTerm";
+    desc.rect = Rect{100, 100, 500, 400};
+    desc.frameMargins = Rect{7, 0, 7, 7};
+    const WindowId w = desk_.createWindow(desc);
     EXPECT_EQ(p_.windows.visibleRect(w), (Rect{107, 100, 493, 393}));
 
     desk_.userMoveWindow(w, Rect{200, 100, 600, 400});
@@ -632,10 +632,10 @@ TEST_F(WindowsTest, MessagesToTheProgramsOwnWindowsGoToItsQueue) {
         handled.push_back(m.id);
         return std::intptr_t{7};
     });
-    WindowSpec spec;
-    spec.thread = desk_.programThread();
-    spec.className = "Tessary";
-    const WindowId main = desk_.createWindow(spec);
+    WindowSpec desc;
+    desc.thread = desk_.programThread();
+    desc.className = "Tessary";
+    const WindowId main = desk_.createWindow(desc);
     EXPECT_TRUE(p_.windows.postMessage(main, WM_CLIENT_MAXIMIZE, 1, 3));
     EXPECT_EQ(p_.windows.sendMessage(main, WM_MINIMIZE_WITH_CLIENT, 0, 0, 100ms), 7);
     desk_.runUntilIdle();
