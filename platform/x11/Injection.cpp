@@ -362,6 +362,12 @@ InjectionPlanner::Plan InjectionPlanner::plan(std::span<const InputEvent> events
             continue;
         }
         if (up) {
+            if (auto spare = vkOnSpare_.find(keycode); spare != vkOnSpare_.end()) {
+                const std::uint32_t kc = spare->second;
+                vkOnSpare_.erase(spare);
+                b.emit(kc, false, false);
+                continue;
+            }
             if (ownDown_.count(keycode) != 0) {
                 b.emit(keycode, false, false);
             } else {
@@ -369,6 +375,25 @@ InjectionPlanner::Plan InjectionPlanner::plan(std::span<const InputEvent> events
                 b.nullTap(false);
             }
             continue;
+        }
+        // A key another device holds down: X would drop our press of it (the user's Space still down
+        // when a production typed on its key-down types a space). Its character goes on a spare.
+        if (userDown_.count(keycode) != 0 && !isModifierVk(vkCode) && spares.capacity() > 0 &&
+            vkOnSpare_.count(keycode) == 0) {
+            const std::uint32_t sym = keymap_->keysym(keycode, group(), depressedMods(), lockedMods());
+            if (sym != 0 && xkb_keysym_to_utf32(sym) >= 0x20) {
+                std::optional<SpareKeys::Use> use = spares.acquire(sym, nowMs, spareCooldownMs);
+                if (!use) {
+                    b.pending.pop_back();
+                    b.flush();
+                    result.keys = std::move(b.out);
+                    result.consumed = i;
+                    return result;
+                }
+                b.emit(use->keycode, true, false, false, use->remap ? sym : 0);
+                vkOnSpare_[keycode] = use->keycode;
+                continue;
+            }
         }
         // Ctrl+Alt of our own in front of a key with an AltGr character: AltGr, as Windows has it.
         std::uint32_t ownMods = 0;
@@ -395,6 +420,14 @@ InjectionPlanner::Plan InjectionPlanner::plan(std::span<const InputEvent> events
     result.keys = std::move(b.out);
     result.consumed = events.size();
     return result;
+}
+
+std::vector<PlannedKey> InjectionPlanner::planStandInRelease(std::uint32_t keycode) {
+    auto it = vkOnSpare_.find(keycode);
+    if (it == vkOnSpare_.end()) return {};
+    const std::uint32_t spare = it->second;
+    vkOnSpare_.erase(it);
+    return planRelease(spare);
 }
 
 std::vector<PlannedKey> InjectionPlanner::planBackspaces(int n) {

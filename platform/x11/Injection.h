@@ -128,6 +128,9 @@ public:
     std::vector<PlannedKey> planTap(std::uint32_t keycode);
     // Plans the release of a key this program holds (internal).
     std::vector<PlannedKey> planRelease(std::uint32_t keycode);
+    // The user let go of a key whose character the program typed on a spare while the user held
+    // it: that spare is released too (internal), so that it never stays down.
+    std::vector<PlannedKey> planStandInRelease(std::uint32_t keycode);
     // Plans a key event on the null key carrying reports (when nothing else can carry them).
     std::vector<PlannedKey> planNullTap(std::vector<KeyReport> reports, std::uint32_t nullKey);
 
@@ -143,6 +146,7 @@ private:
     std::set<std::uint32_t> userDown_;  // key codes seen pressed by others
     char16_t pendingHigh_ = 0;          // a high surrogate waiting for its low half
     std::deque<std::pair<char16_t, std::uint32_t>> charKeys_;  // unit -> key code pressed for it
+    std::map<std::uint32_t, std::uint32_t> vkOnSpare_;  // key code held by another -> spare typed instead
     mutable std::map<std::uint32_t, std::uint32_t> modsCache_;
 };
 

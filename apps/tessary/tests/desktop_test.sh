@@ -102,6 +102,11 @@ xdotool type --delay 20 'thx]'
 wait_for 10 text_is "thanks ${long30} thanks " || fail "after the second start thx] gave '$(text)'"
 echo "ok: the first tessary still expands"
 
+# 4. A space typed right after the word marker: the production's own space and the typed one are one.
+xdotool type --delay 20 'thx] for'
+wait_for 10 text_is "thanks ${long30} thanks thanks for" || fail "thx] for gave '$(text)'"
+echo "ok: thx] for gives 'thanks for'"
+
 # 4. The station: the main window (caption bar and station) is docked at the client's edge, and the
 # beginning of a short form fills its word table (a screenshot shows it when TESSARY_SCREENSHOTS names
 # a folder).

@@ -218,8 +218,37 @@ TEST_F(InjectionTest, ASecondPressIsARepeat) {
     EXPECT_EQ(steps(p.keys), expected);
 }
 
-TEST_F(InjectionTest, AKeyTheUserHoldsMayBeDroppedAndIsFencedByTheNullKey) {
+// The user's Space still down when a production typed on its key-down types a space: X would drop
+// a press of the key the user holds, so its character goes on a spare.
+TEST_F(InjectionTest, AKeyTheUserHoldsIsTypedOnASpare) {
     use("us");
+    planner->observe(kc('B'), true);
+    auto p = plan({key('B', false), key('B', true)});
+    ASSERT_EQ(p.keys.size(), 2u);
+    EXPECT_TRUE(spares.isSpare(p.keys[0].keycode));
+    EXPECT_NE(p.keys[0].keycode, spares.nullKey());
+    EXPECT_EQ(p.keys[0].remapKeysym, static_cast<std::uint32_t>(XKB_KEY_b));
+    EXPECT_TRUE(p.keys[0].press);
+    EXPECT_EQ(p.keys[1].keycode, p.keys[0].keycode);
+    EXPECT_FALSE(p.keys[1].press);
+}
+
+TEST_F(InjectionTest, TheSpareStandingInIsReleasedWithTheUsersKey) {
+    use("us");
+    planner->observe(kc('B'), true);
+    auto p = plan({key('B', false)});
+    ASSERT_EQ(p.keys.size(), 1u);
+    planner->observe(kc('B'), false);
+    auto release = planner->planStandInRelease(kc('B'));
+    ASSERT_EQ(release.size(), 1u);
+    EXPECT_EQ(release[0].keycode, p.keys[0].keycode);
+    EXPECT_FALSE(release[0].press);
+    EXPECT_TRUE(planner->planStandInRelease(kc('B')).empty());
+}
+
+TEST_F(InjectionTest, WithoutSparesAKeyTheUserHoldsMayBeDroppedAndIsFencedByTheNullKey) {
+    use("us");
+    spares = SpareKeys({spares.nullKey()});
     planner->observe(kc('B'), true);
     auto p = plan({key('B', false)});
     ASSERT_EQ(p.keys.size(), 3u);
