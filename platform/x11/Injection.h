@@ -9,6 +9,9 @@
 //   - A character is typed on the key that has it, with Shift or AltGr pressed around it as needed
 //     (and those the program itself holds released around it); a character the layout lacks is typed
 //     on a spare key code that is given the character's keysym for a while.
+//   - A key that another device holds down (the user's Space while a production started on its
+//     key-down types a space) would have its press dropped by X: its character goes on a spare key
+//     code too, released with the program's key-up or when the user lets go of the key.
 //   - Ctrl+Alt sent by the program in front of a key that has an AltGr character types that character
 //     (Windows treats Ctrl+Alt as AltGr; X does not).
 //   - Every X event carries the records the hooks are to see when it comes back (the program's events
