@@ -133,9 +133,7 @@ bool HostCore::start(const hostStartT& start) {
     });
     setConfigKeyStore(&platform_.keyStore);
     configHooked_ = true;
-    commandLineT switches;
-    switches.userFolder = start.userFolder;
-    if (!applyConfig(switches)) return false;
+    if (!applyConfig(start.switches)) return false;
     readAllOptions();
 
     clientConfigT& clientConfig = currentClientConfig();

@@ -16,6 +16,7 @@
 #include "engine/expand/Expander.h"
 #include "engine/suggest/SuggestionEngine.h"
 #include "glossary/pool/TesGlossaries.h"
+#include "host/config/TesConfig.h"
 #include "host/core/HostAdapters.h"
 #include "host/core/HostWindows.h"
 #include "host/core/MessageBoxes.h"
@@ -30,8 +31,10 @@
 
 namespace tes::host {
 
+// The configuration the engine starts on: the command-line switches (an empty one takes its
+// default; the user folder must hold the settings files and sub-folders).
 struct hostStartT {
-    std::string userFolder;  // program text; the folder must hold the settings files and sub-folders
+    commandLineT switches;
 };
 
 class HostCore {

@@ -136,7 +136,9 @@ bool SimHost::start(std::string& error) {
         p.messages, [this](platform::ProcessId process) { return desk_.isRunning(process); });
     core_ = std::make_unique<HostCore>(p, *library_, boxes_, options_.commands, options_.windows,
                                        std::move(watch));
-    if (!core_->start(hostStartT{userFolder_})) {
+    hostStartT start;
+    start.switches.userFolder = userFolder_;
+    if (!core_->start(start)) {
         error = "the host did not start";
         for (const shownBoxT& box : boxes_.shown()) error += "\n  " + toUtf8(box.caption) + ": " + toUtf8(box.text);
         return false;

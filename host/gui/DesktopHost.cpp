@@ -21,14 +21,6 @@ namespace tes::host {
 
 namespace {
 
-std::string parentOf(const std::string& folder) {
-    std::string trimmed = folder;
-    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
-    const std::size_t slash = trimmed.find_last_of("/\\");
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : trimmed.substr(0, slash);
-}
-
 // The client key a line count of the station is stored under.
 clientKeyIdT linesKey(station::rowsSettingT setting) {
     switch (setting) {
@@ -113,13 +105,6 @@ DesktopHost::~DesktopHost() {
     platform_.reset();
 }
 
-std::string DesktopHost::userFolderFromSwitches() const {
-    const commandLineT& s = options_.switches;
-    if (!s.userFolder.empty()) return s.userFolder;
-    if (!s.settingsFolder.empty()) return parentOf(s.settingsFolder);
-    return defaultUserFolder(configEnvironment());
-}
-
 bool DesktopHost::start() {
     // First use: the default user folder is filled from the shipped data (missing files only).
     if (options_.switches.userFolder.empty() && options_.switches.settingsFolder.empty() && !prepareForFirstUse())
@@ -137,7 +122,7 @@ bool DesktopHost::start() {
     form_->setAttribute(Qt::WA_NativeWindow);
     form_->winId();
     placeFromLayout();
-    if (!core_->start(hostStartT{userFolderFromSwitches()})) return false;
+    if (!core_->start(hostStartT{options_.switches})) return false;
     createStation();
     p.messages.setHandler([this](const platform::Message& m) { return handleMessage(m.id, m.wParam, m.lParam); });
 

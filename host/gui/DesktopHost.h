@@ -67,7 +67,6 @@ private:
     station::gui::stationSettingsT stationSettings() const;
     void applyStationSettings();
     void closing();
-    std::string userFolderFromSwitches() const;
 
     desktopOptionsT options_;
     std::unique_ptr<platform::x11::X11Platform> platform_;
