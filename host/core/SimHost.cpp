@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/Text.h"
+#include "base/Utf8.h"
 #include "host/config/FirstUse.h"
 #include "host/config/TesConfig.h"
 #include "platform/VirtualKeys.h"
@@ -23,24 +24,16 @@ namespace {
 constexpr int kMaxSettleRounds = 20000;
 constexpr std::chrono::milliseconds kSettleStep{50};
 
-std::u32string decodeUtf8(std::string_view utf8) {
-    const std::u16string units = toUtf16(fromUtf8(utf8));
+std::u32string codePointsOf(std::string_view utf8) {
     std::u32string out;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        }
-        out.push_back(c);
-    }
+    for (std::size_t pos = 0; pos < utf8.size();) out.push_back(decodeUtf8(utf8, pos));
     return out;
 }
 
 std::string encodeUtf8(char32_t c) {
     std::string text;
-    appendUnicode(text, c);
-    return toUtf8(text);
+    appendUtf8(text, c);
+    return text;
 }
 
 // The modifier key a lone-modifier name stands for.
@@ -240,7 +233,7 @@ bool SimHost::type(std::string_view longForm, const afterKeyT& afterKey, std::st
     parser.setText(std::string(longForm));
     while (const std::optional<keySequenceT> token = parser.next()) {
         if (token->kind() == TEXT_KEY) {
-            for (char32_t ch : decodeUtf8(toUtf8(token->content()))) {
+            for (char32_t ch : codePointsOf(toUtf8(token->content()))) {
                 typeCharacter(ch);
                 settle();
                 if (afterKey) afterKey(encodeUtf8(ch));
