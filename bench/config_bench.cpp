@@ -8,10 +8,10 @@
 #include <iterator>
 #include <string>
 
-#include "host/config/IniText.h"
-#include "host/config/IniUtils.h"
-#include "host/config/TesConfig.h"
-#include "host/config/TesOptions.h"
+#include "settings/IniText.h"
+#include "settings/IniUtils.h"
+#include "settings/TesConfig.h"
+#include "settings/TesOptions.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "base/FileList.h"
 #include "glossary/GlossaryParse_xglo.h"
 #include "glossary/pool/TesGlossaries.h"
-#include "host/config/TesConfig.h"
+#include "settings/TesConfig.h"
 
 namespace {
 

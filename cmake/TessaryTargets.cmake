@@ -1,9 +1,14 @@
 # Common compile settings and the helpers every subsystem uses to declare its targets.
 
+# ccache in its per-user folder (outside the work tree), with paths taken relative to the source
+# tree and the working folder left out of the hash, so that a fresh clone elsewhere on the machine
+# (a CI run) reuses the objects of an earlier build. The sloppiness lets precompiled headers be cached.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(TES_CCACHE ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${TES_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${TES_CCACHE})
 endif()
 
 add_library(tes_options INTERFACE)

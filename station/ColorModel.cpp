@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 
 namespace tes::station {
 namespace {

@@ -4,7 +4,7 @@
 // be from its background to read well.
 #include <optional>
 
-#include "host/config/IniUtils.h"
+#include "settings/IniUtils.h"
 
 namespace tes::station {
 

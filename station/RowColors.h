@@ -3,7 +3,7 @@
 // would not set it apart), the skipped and remaining short-form characters, the number column and
 // the glossary table.
 #include "engine/suggest/ExpansionListDef.h"
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 
 namespace tes::station {
 

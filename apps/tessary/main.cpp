@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/Text.h"
-#include "host/config/TesConfig.h"
+#include "settings/TesConfig.h"
 #include "host/gui/DesktopHost.h"
 #include "host/gui/QtMessageBoxes.h"
 #include "host/gui/SingleInstance.h"

@@ -2,7 +2,7 @@
 // The settings the expander, automatic spacing and automatic capitalization read: the [Expansion]
 // trigger keys, the [Spacing] counts and the [Capitalization] switches. Filled from the settings
 // record at start-up and whenever the Options dialog is confirmed; tests set the fields directly.
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 
 namespace tes::engine {
 

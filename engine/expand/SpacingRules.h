@@ -4,7 +4,7 @@
 // letter typed at the end of the line starts a sentence.
 #include <string_view>
 
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 
 namespace tes::engine {
 

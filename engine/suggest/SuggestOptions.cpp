@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 
 namespace tes::engine {
 namespace {

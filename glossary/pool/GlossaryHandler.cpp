@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "glossary/GlossaryIO.h"
-#include "host/config/SettingsLists.h"
+#include "settings/SettingsLists.h"
 
 namespace tes {
 namespace {

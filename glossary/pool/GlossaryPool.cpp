@@ -4,7 +4,7 @@
 
 #include "glossary/GlossaryBackup.h"
 #include "glossary/GlossaryParse_xglo.h"
-#include "host/config/ConfigMessages.h"
+#include "settings/ConfigMessages.h"
 
 namespace tes {
 namespace {

@@ -24,7 +24,7 @@
 #include "glossary/GlossaryEnv.h"
 #include "glossary/GlossaryIO.h"
 #include "glossary/pool/TesGloNames.h"
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 
 namespace tes {
 

@@ -7,7 +7,7 @@
 #include "glossary/GlossaryIO.h"
 #include "glossary/pool/GlossaryListDef.h"
 #include "glossary/pool/TesGloNames.h"
-#include "host/config/SettingsLists.h"
+#include "settings/SettingsLists.h"
 
 namespace tes {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "glossary/EntryType.h"
-#include "host/config/SettingsLists.h"
-#include "host/config/TesConfig.h"
+#include "settings/SettingsLists.h"
+#include "settings/TesConfig.h"
 
 namespace tes {
 

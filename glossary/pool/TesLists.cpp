@@ -1,6 +1,6 @@
 #include "glossary/pool/TesLists.h"
 
-#include "host/config/SettingsLists.h"
+#include "settings/SettingsLists.h"
 
 namespace tes {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "base/FileList.h"
-#include "host/config/IniUtils.h"
-#include "host/config/TesConfig.h"
+#include "settings/IniUtils.h"
+#include "settings/TesConfig.h"
 
 namespace tes {
 

@@ -16,7 +16,7 @@
 
 #include "host/clientcfg/ClientIdentity.h"
 #include "host/clientcfg/ClientKeys.h"
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 
 namespace tes {
 

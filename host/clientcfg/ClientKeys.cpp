@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/config/IniUtils.h"
+#include "settings/IniUtils.h"
 
 namespace tes {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "host/clientcfg/ClientIdentity.h"
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 
 namespace tes {
 

@@ -1,6 +1,6 @@
 #include "host/core/HostAdapters.h"
 
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 
 namespace tes::host {
 

@@ -2,10 +2,10 @@
 
 #include "engine/expand/ExpanderOptions.h"
 #include "engine/suggest/SuggestOptions.h"
-#include "host/config/ConfigMessages.h"
-#include "host/config/KeyStore.h"
-#include "host/config/TesConfig.h"
-#include "host/config/TesOptions.h"
+#include "settings/ConfigMessages.h"
+#include "settings/KeyStore.h"
+#include "settings/TesConfig.h"
+#include "settings/TesOptions.h"
 #include "host/core/HostWindows.h"
 
 namespace tes::host {
@@ -30,7 +30,7 @@ public:
 
     platform::WindowId mainWindow() const override { return windows_.mainWindow(); }
     bool mainWindowMinimized() const override { return windows_.mainWindowMinimized(); }
-    tracking::stationSizeT stationSize() const override { return windows_.stationSize(); }
+    station::stationSizeT stationSize() const override { return windows_.stationSize(); }
 
     void resetExpander() override { core_.clientChanged(); }
     void rearmKeyboardHook() override {

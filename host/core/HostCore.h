@@ -16,7 +16,7 @@
 #include "engine/expand/Expander.h"
 #include "engine/suggest/SuggestionEngine.h"
 #include "glossary/pool/TesGlossaries.h"
-#include "host/config/TesConfig.h"
+#include "settings/TesConfig.h"
 #include "host/core/HostAdapters.h"
 #include "host/core/HostWindows.h"
 #include "host/core/MessageBoxes.h"

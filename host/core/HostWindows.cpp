@@ -5,6 +5,6 @@
 namespace tes::host {
 
 // No station on screen: the tracking's plain one.
-tracking::stationSizeT HostWindows::stationSize() const { return tracking::basicTrackingHostT{}.stationSize(); }
+station::stationSizeT HostWindows::stationSize() const { return tracking::basicTrackingHostT{}.stationSize(); }
 
 }  // namespace tes::host

@@ -4,7 +4,7 @@
 // desktop host implements it with its Qt windows. The client tracking reaches these through the host.
 #include <string>
 
-#include "host/tracking/DockGeometry.h"
+#include "station/DockGeometry.h"
 #include "platform/Types.h"
 
 namespace tes::host {
@@ -16,7 +16,7 @@ public:
     virtual platform::WindowId mainWindow() const { return platform::kNoWindow; }
     virtual bool mainWindowMinimized() const { return false; }
     // The station's size rules for its current layout.
-    virtual tracking::stationSizeT stationSize() const;
+    virtual station::stationSizeT stationSize() const;
 
     // --- dialogs and the mouse
     virtual bool modalDialogOpen() const { return false; }

@@ -6,8 +6,8 @@
 
 #include "base/Text.h"
 #include "base/Utf8.h"
-#include "host/config/FirstUse.h"
-#include "host/config/TesConfig.h"
+#include "settings/FirstUse.h"
+#include "settings/TesConfig.h"
 #include "platform/VirtualKeys.h"
 #include "production/KeyParse.h"
 

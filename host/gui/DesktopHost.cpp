@@ -5,14 +5,14 @@
 #include <QVBoxLayout>
 #include <iostream>
 
-#include "host/config/FirstUse.h"
+#include "settings/FirstUse.h"
 #include "host/core/HostCore.h"
 #include "host/core/HostWindows.h"
 #include "host/gui/QtMessageBoxes.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/X11HookLibrary.h"
 #include "host/clientcfg/ClientKeys.h"
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 #include "host/tracking/ProcessWatch.h"
 #include "station/gui/StationWindow.h"
 #include "platform/x11/X11Platform.h"
@@ -43,10 +43,10 @@ public:
         return host_.form_ ? static_cast<platform::WindowId>(host_.form_->winId()) : platform::kNoWindow;
     }
     bool mainWindowMinimized() const override { return host_.form_ && host_.form_->isMinimized(); }
-    tracking::stationSizeT stationSize() const override {
+    station::stationSizeT stationSize() const override {
         if (!host_.station_ || !host_.form_) return HostWindows::stationSize();
         // The main window is the caption bar above the station.
-        tracking::stationSizeT size = host_.station_->sizeRules();
+        station::stationSizeT size = host_.station_->sizeRules();
         const int bar = host_.form_->captionBarHeight();
         size.minHeight += bar;
         if (size.maxHeight < (1 << 20)) size.maxHeight += bar;

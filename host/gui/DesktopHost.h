@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/config/TesConfig.h"
+#include "settings/TesConfig.h"
 #include "host/core/MessageBoxes.h"
 
 namespace tes::platform::x11 {

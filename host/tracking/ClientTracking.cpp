@@ -4,8 +4,8 @@
 #include <chrono>
 #include <initializer_list>
 
-#include "host/config/TesOptions.h"
-#include "host/tracking/DockGeometry.h"
+#include "settings/TesOptions.h"
+#include "station/DockGeometry.h"
 #include "host/tracking/WindowClassification.h"
 
 namespace tes::tracking {
@@ -526,10 +526,10 @@ void ClientTracking::placeAtStoredPosition(bool clientIsThisProgram) {
         r = Rect{config_.tessaryX(), config_.tessaryY(), config_.tessaryX() + config_.tessaryW(),
                  config_.tessaryY() + current->height()};
     }
-    const stationSizeT station = host_.stationSize();
+    const station::stationSizeT station = host_.stationSize();
     r.right = r.left + station.clampWidth(r.width());
     r.bottom = r.top + station.clampHeight(r.height());
-    r = clampToWorkAreas(r, windows_.monitors());
+    r = station::clampToWorkAreas(r, windows_.monitors());
     if (r != *current) windows_.moveWindow(main, r);
     keepPlacement(r);
     if (!clientIsThisProgram) trace(trackingtrace::PositionForClient, clientWindow_, 0);
@@ -562,7 +562,7 @@ void ClientTracking::onDockWaitTimer() {
     }
     const std::optional<Rect> rect = windows_.windowRect(c);
     ++dockWait_.samples;
-    if (rect && *rect == dockWait_.last && rect->intersects(virtualScreen(windows_.monitors()))) {
+    if (rect && *rect == dockWait_.last && rect->intersects(station::virtualScreen(windows_.monitors()))) {
         cancelDockWait();
         if (windows_.showState(c) == ShowState::Maximized)
             dockMaximized();
@@ -588,21 +588,21 @@ void ClientTracking::dockAt(const Rect& clientRect) {
     const std::optional<Rect> stationRect = windows_.windowRect(main);
     if (!stationRect) return;
     const std::vector<platform::Monitor> monitors = windows_.monitors();
-    const platform::Monitor* monitor = monitorOf(monitors, clientRect);
+    const platform::Monitor* monitor = station::monitorOf(monitors, clientRect);
     if (monitor == nullptr) return;
 
-    dockInputT in;
+    station::dockInputT in;
     in.alignment = config_.stationAlignment();
     in.client = clientRect;
     in.clientMargins =
-        frameMargins(windows_.windowRect(c).value_or(clientRect), windows_.visibleRect(c).value_or(clientRect));
-    in.stationMargins = frameMargins(*stationRect, windows_.visibleRect(main).value_or(*stationRect));
+        station::frameMargins(windows_.windowRect(c).value_or(clientRect), windows_.visibleRect(c).value_or(clientRect));
+    in.stationMargins = station::frameMargins(*stationRect, windows_.visibleRect(main).value_or(*stationRect));
     in.workArea = monitor->workArea;
     in.monitor = monitor->bounds;
     in.station = host_.stationSize();
-    in.width = dockWidth(config_.tessaryWantedW(), stationRect->width(), in.station);
+    in.width = station::dockWidth(config_.tessaryWantedW(), stationRect->width(), in.station);
 
-    Rect r = dockedStationRect(in);
+    Rect r = station::dockedStationRect(in);
     r.right = r.left + in.station.clampWidth(r.width());
     r.bottom = r.top + in.station.clampHeight(r.height());
     const bool onTop = options().usage.tesOnTop;
@@ -626,20 +626,20 @@ bool ClientTracking::dockMaximized() {
     const std::optional<Rect> clientRect = windows_.windowRect(c);
     if (!stationRect || !clientRect) return false;
     const std::vector<platform::Monitor> monitors = windows_.monitors();
-    const platform::Monitor* monitor = monitorOf(monitors, *clientRect);
+    const platform::Monitor* monitor = station::monitorOf(monitors, *clientRect);
     if (monitor == nullptr) return false;
 
     // Maximising and moving the client makes the desktop report its show state again.
     dockingMaximized_ = true;
-    const stationSizeT station = host_.stationSize();
-    maximizedInputT in;
+    const station::stationSizeT station = host_.stationSize();
+    station::maximizedInputT in;
     in.alignment = config_.stationAlignment();
     in.workArea = monitor->workArea;
-    in.clientMargins = frameMargins(*clientRect, windows_.visibleRect(c).value_or(*clientRect));
-    in.stationMargins = frameMargins(*stationRect, windows_.visibleRect(main).value_or(*stationRect));
+    in.clientMargins = station::frameMargins(*clientRect, windows_.visibleRect(c).value_or(*clientRect));
+    in.stationMargins = station::frameMargins(*stationRect, windows_.visibleRect(main).value_or(*stationRect));
     in.width = station.clampWidth(config_.tessaryW() > 0 ? config_.tessaryW() : stationRect->width());
     in.height = station.clampHeight(station.contentHeight());
-    const maximizedLayoutT layout = maximizedLayout(in);
+    const station::maximizedLayoutT layout = station::maximizedLayout(in);
 
     if (windows_.showState(c) != ShowState::Maximized) windows_.setShowState(c, ShowState::Maximized);
     if (windows_.windowRect(c) != layout.client) windows_.moveWindow(c, layout.client);

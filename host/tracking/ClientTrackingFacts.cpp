@@ -1,6 +1,6 @@
 #include "host/tracking/ClientTrackingFacts.h"
 
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 #include "host/tracking/WindowClassification.h"
 
 namespace tes::tracking {

@@ -2,8 +2,8 @@
 
 namespace tes::tracking {
 
-stationSizeT basicTrackingHostT::stationSize() const {
-    stationSizeT size;
+station::stationSizeT basicTrackingHostT::stationSize() const {
+    station::stationSizeT size;
     size.minWidth = 200;
     size.maxWidth = 4000;
     size.minHeight = 20;

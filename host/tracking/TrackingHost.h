@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/tracking/DockGeometry.h"
+#include "station/DockGeometry.h"
 #include "host/tracking/MouseHook.h"
 #include "platform/Layout.h"
 #include "platform/Types.h"
@@ -20,7 +20,7 @@ public:
     virtual platform::WindowId mainWindow() const = 0;
     virtual bool mainWindowMinimized() const = 0;
     // The station's size rules for its current layout.
-    virtual stationSizeT stationSize() const = 0;
+    virtual station::stationSizeT stationSize() const = 0;
 
     // --- the engine
     // Resets the expander (the typing context and the suggestions).
@@ -67,7 +67,7 @@ public:
 
     platform::WindowId mainWindow() const override { return mainWindowId; }
     bool mainWindowMinimized() const override { return minimized; }
-    stationSizeT stationSize() const override;
+    station::stationSizeT stationSize() const override;
 
     void resetExpander() override {}
     void rearmKeyboardHook() override {}

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 
 namespace tes::tracking {
 namespace {

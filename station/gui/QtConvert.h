@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/Text.h"
-#include "host/config/IniUtils.h"
+#include "settings/IniUtils.h"
 
 namespace tes::station::gui {
 

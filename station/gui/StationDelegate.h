@@ -8,7 +8,7 @@
 #include <QStyledItemDelegate>
 
 #include "engine/suggest/ExpansionListDef.h"
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 
 namespace tes::station::gui {
 

@@ -112,10 +112,10 @@ stationLayoutT StationWindow::currentLayout() const {
     return horizontal() ? layoutHorizontal(in) : layoutVertical(in);
 }
 
-tracking::stationSizeT StationWindow::sizeRules() const {
+station::stationSizeT StationWindow::sizeRules() const {
     const stationInputT in = layoutInput();
     const stationLayoutT layout = horizontal() ? layoutHorizontal(in) : layoutVertical(in);
-    tracking::stationSizeT size;
+    station::stationSizeT size;
     size.minWidth = layout.limits.minWidth;
     size.minHeight = layout.limits.minHeight;
     size.maxHeight = std::max(layout.limits.maxHeight, layout.limits.minHeight);

@@ -16,8 +16,8 @@
 
 #include "engine/suggest/ExpansionListDef.h"
 #include "glossary/pool/GlossaryListDef.h"
-#include "host/config/TesOptions.h"
-#include "host/tracking/DockGeometry.h"
+#include "settings/TesOptions.h"
+#include "station/DockGeometry.h"
 #include "station/RowsMenu.h"
 #include "station/StationLayout.h"
 #include "station/gui/StationDelegate.h"
@@ -88,7 +88,7 @@ public:
     stationInputT layoutInput() const;
     stationLayoutT currentLayout() const;
     // Size rules for the docking geometry.
-    tracking::stationSizeT sizeRules() const;
+    station::stationSizeT sizeRules() const;
     void placeAt(const platform::Rect& rect);
 
     // The mouse hook's click message (0x8001): a left press at a global point. 1 when it was over a

@@ -2,7 +2,7 @@
 // lightness distance rule.
 #include <gtest/gtest.h>
 
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 #include "station/ColorModel.h"
 
 namespace tes::station {

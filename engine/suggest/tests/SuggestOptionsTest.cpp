@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/suggest/SuggestOptions.h"
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 
 namespace tes::engine {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "glossary/pool/TesGlossaries.h"
 #include "glossary/pool/tests/PoolTestUtil.h"
-#include "host/config/IniText.h"
-#include "host/config/SettingsLists.h"
+#include "settings/IniText.h"
+#include "settings/SettingsLists.h"
 
 namespace tes {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "glossary/pool/TesDialogs.h"
 #include "glossary/pool/tests/PoolTestUtil.h"
-#include "host/config/SettingsLists.h"
+#include "settings/SettingsLists.h"
 
 namespace tes {
 namespace {

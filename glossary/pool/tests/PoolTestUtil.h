@@ -15,9 +15,9 @@
 
 #include "base/FileList.h"
 #include "glossary/pool/GlossaryPool.h"
-#include "host/config/ConfigMessages.h"
-#include "host/config/IniUtils.h"
-#include "host/config/TesConfig.h"
+#include "settings/ConfigMessages.h"
+#include "settings/IniUtils.h"
+#include "settings/TesConfig.h"
 
 namespace tes::testing {
 

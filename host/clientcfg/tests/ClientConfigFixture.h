@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/clientcfg/ClientConfig.h"
-#include "host/config/tests/TempFolder.h"
+#include "settings/tests/TempFolder.h"
 
 namespace tes::testing {
 

@@ -6,9 +6,9 @@
 #include "base/FileList.h"
 #include "host/clientcfg/ClientConfig.h"
 #include "host/clientcfg/tests/ClientConfigFixture.h"
-#include "host/config/ConfigMessages.h"
-#include "host/config/IniText.h"
-#include "host/config/TesConfig.h"
+#include "settings/ConfigMessages.h"
+#include "settings/IniText.h"
+#include "settings/TesConfig.h"
 
 namespace tes {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "host/clientcfg/ClientKeys.h"
 #include "host/clientcfg/tests/ClientConfigFixture.h"
-#include "host/config/IniText.h"
+#include "settings/IniText.h"
 
 namespace tes {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Text.h"
-#include "host/config/TesConfig.h"
+#include "settings/TesConfig.h"
 #include "host/core/tests/HostTestSupport.h"
 
 namespace tes::host {

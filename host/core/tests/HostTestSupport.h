@@ -12,8 +12,8 @@
 
 #include "base/Text.h"
 #include "base/Xml.h"
-#include "host/config/FirstUse.h"
-#include "host/config/TesConfig.h"
+#include "settings/FirstUse.h"
+#include "settings/TesConfig.h"
 
 namespace tes::host::testing {
 

@@ -1,7 +1,7 @@
 // Which windows become the client, and which leave the previous one in place.
 #include <gtest/gtest.h>
 
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 #include "host/tracking/WindowClassification.h"
 
 namespace tes::tracking {

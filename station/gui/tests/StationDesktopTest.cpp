@@ -15,7 +15,7 @@
 #include "engine/DefaultServices.h"
 #include "engine/TypingEngine.h"
 #include "engine/suggest/SuggestionEngine.h"
-#include "host/tracking/DockGeometry.h"
+#include "station/DockGeometry.h"
 #include "station/gui/ExpansionTableModel.h"
 #include "station/gui/QtConvert.h"
 #include "station/gui/StationTable.h"
@@ -119,14 +119,14 @@ TEST_F(StationDesktop, DockedBelowAnXtermWithTheSuggestionsOfAShortForm) {
     for (const char c : std::string("hypt")) typing.processCharacter(engine::TypedChar::fromByte(c));
     station.refresh();
 
-    tracking::dockInputT in;
+    station::dockInputT in;
     in.alignment = settings.alignment;
     in.client = client.rect;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     in.workArea = in.monitor = {screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1};
     in.station = station.sizeRules();
-    in.width = tracking::dockWidth(client.rect.width(), station.width(), in.station);
-    const platform::Rect rect = tracking::dockedStationRect(in);
+    in.width = station::dockWidth(client.rect.width(), station.width(), in.station);
+    const platform::Rect rect = station::dockedStationRect(in);
     station.placeAt(rect);
     station.show();
     QTest::qWait(600);

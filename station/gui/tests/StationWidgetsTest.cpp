@@ -140,7 +140,7 @@ TEST_F(StationWidgets, HeightsFollowLineCountsAndNoLinesKeepTheHeader) {
     EXPECT_GT(sizes[0], 0);
     EXPECT_EQ(sizes[1], in.metricsOf(tableKindT::Word).heightForRows(4));
     // The station's size rules for docking.
-    const tracking::stationSizeT rules = station->sizeRules();
+    const station::stationSizeT rules = station->sizeRules();
     EXPECT_EQ(rules.minHeight, layout.limits.minHeight);
     EXPECT_EQ(rules.contentHeight(), layout.height);
 

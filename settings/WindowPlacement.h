@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/config/IniText.h"
+#include "settings/IniText.h"
 #include "platform/Types.h"
 
 namespace tes {

@@ -1,4 +1,4 @@
-#include "host/config/TesOptions.h"
+#include "settings/TesOptions.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "host/config/TesConfig.h"
+#include "settings/TesConfig.h"
 
 namespace tes {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "host/config/ConfigMessages.h"
-#include "host/config/FirstUse.h"
-#include "host/config/tests/TempFolder.h"
+#include "settings/ConfigMessages.h"
+#include "settings/FirstUse.h"
+#include "settings/tests/TempFolder.h"
 
 namespace tes {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "host/config/ConfigMessages.h"
-#include "host/config/TesConfig.h"
-#include "host/config/TesOptions.h"
-#include "host/config/tests/TempFolder.h"
+#include "settings/ConfigMessages.h"
+#include "settings/TesConfig.h"
+#include "settings/TesOptions.h"
+#include "settings/tests/TempFolder.h"
 
 namespace tes {
 namespace {

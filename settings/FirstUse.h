@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/config/TesConfig.h"
+#include "settings/TesConfig.h"
 
 namespace tes {
 

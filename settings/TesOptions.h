@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "host/config/IniUtils.h"
+#include "settings/IniUtils.h"
 
 namespace tes {
 

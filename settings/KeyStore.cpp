@@ -1,4 +1,4 @@
-#include "host/config/KeyStore.h"
+#include "settings/KeyStore.h"
 
 #include <memory>
 #include <string_view>

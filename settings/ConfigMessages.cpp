@@ -1,4 +1,4 @@
-#include "host/config/ConfigMessages.h"
+#include "settings/ConfigMessages.h"
 
 #include <cstdio>
 

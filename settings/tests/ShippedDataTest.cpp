@@ -11,11 +11,11 @@
 #include "base/CharClass.h"
 #include "base/Case.h"
 #include "base/Xml.h"
-#include "host/config/FirstUse.h"
-#include "host/config/IniUtils.h"
-#include "host/config/TesConfig.h"
-#include "host/config/TesOptions.h"
-#include "host/config/tests/TempFolder.h"
+#include "settings/FirstUse.h"
+#include "settings/IniUtils.h"
+#include "settings/TesConfig.h"
+#include "settings/TesOptions.h"
+#include "settings/tests/TempFolder.h"
 
 namespace tes {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/config/SettingsLists.h"
+#include "settings/SettingsLists.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,8 +7,8 @@
 #include "base/Case.h"
 #include "base/FileList.h"
 #include "base/Text.h"
-#include "host/config/IniUtils.h"
-#include "host/config/TesConfig.h"
+#include "settings/IniUtils.h"
+#include "settings/TesConfig.h"
 
 namespace tes {
 namespace {

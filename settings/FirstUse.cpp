@@ -1,11 +1,11 @@
-#include "host/config/FirstUse.h"
+#include "settings/FirstUse.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "base/AtomicFile.h"
 #include "base/Text.h"
-#include "host/config/ConfigMessages.h"
+#include "settings/ConfigMessages.h"
 
 namespace tes {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "host/config/IniText.h"
+#include "settings/IniText.h"
 
 namespace tes {
 namespace {

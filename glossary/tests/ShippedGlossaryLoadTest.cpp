@@ -7,7 +7,7 @@
 
 #include "glossary/GlossaryIO.h"
 #include "glossary/GlossaryParse_xglo.h"
-#include "host/config/tests/TempFolder.h"
+#include "settings/tests/TempFolder.h"
 
 namespace tes {
 namespace {

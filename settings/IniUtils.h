@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/config/IniText.h"
+#include "settings/IniText.h"
 
 namespace tes {
 

@@ -1,10 +1,10 @@
-#include "host/tracking/DockGeometry.h"
+#include "station/DockGeometry.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
-namespace tes::tracking {
+namespace tes::station {
 
 alignmentT decodeAlignment(int value) {
     if (value < 1 || value > 14) value = defaultAlignment;
@@ -326,4 +326,4 @@ Rect clampToWorkAreas(const Rect& rect, const std::vector<platform::Monitor>& mo
     return r;
 }
 
-}  // namespace tes::tracking
+}  // namespace tes::station

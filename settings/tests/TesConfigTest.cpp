@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "host/config/ConfigMessages.h"
-#include "host/config/KeyStore.h"
-#include "host/config/TesConfig.h"
-#include "host/config/tests/TempFolder.h"
+#include "settings/ConfigMessages.h"
+#include "settings/KeyStore.h"
+#include "settings/TesConfig.h"
+#include "settings/tests/TempFolder.h"
 #include "platform/posix/PosixKeyStore.h"
 #include "platform/sim/SimStores.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/config/ConfigMessages.h"
-#include "host/config/IniUtils.h"
-#include "host/config/tests/TempFolder.h"
+#include "settings/ConfigMessages.h"
+#include "settings/IniUtils.h"
+#include "settings/tests/TempFolder.h"
 
 namespace tes {
 namespace {

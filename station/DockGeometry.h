@@ -10,7 +10,7 @@
 #include "platform/Types.h"
 #include "platform/Windows.h"
 
-namespace tes::tracking {
+namespace tes::station {
 
 using platform::Rect;
 
@@ -98,4 +98,4 @@ Rect virtualScreen(const std::vector<platform::Monitor>& monitors);
 // top-left corner inside.
 Rect clampToWorkAreas(const Rect& rect, const std::vector<platform::Monitor>& monitors);
 
-}  // namespace tes::tracking
+}  // namespace tes::station

@@ -1,4 +1,4 @@
-#include "host/config/IniText.h"
+#include "settings/IniText.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "host/config/TesConfig.h"
-#include "host/config/WindowPlacement.h"
-#include "host/config/tests/TempFolder.h"
+#include "settings/TesConfig.h"
+#include "settings/WindowPlacement.h"
+#include "settings/tests/TempFolder.h"
 
 namespace tes {
 namespace {

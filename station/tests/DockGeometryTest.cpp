@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "host/tracking/DockGeometry.h"
+#include "station/DockGeometry.h"
 
-namespace tes::tracking {
+namespace tes::station {
 namespace {
 
 using platform::Monitor;
@@ -229,4 +229,4 @@ TEST(DockGeometry, MonitorsAndWorkAreas) {
 }
 
 }  // namespace
-}  // namespace tes::tracking
+}  // namespace tes::station

@@ -1,11 +1,11 @@
-#include "host/config/WindowPlacement.h"
+#include "settings/WindowPlacement.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "host/config/IniUtils.h"
-#include "host/config/TesConfig.h"
+#include "settings/IniUtils.h"
+#include "settings/TesConfig.h"
 
 namespace tes {
 namespace {

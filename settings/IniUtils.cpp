@@ -1,4 +1,4 @@
-#include "host/config/IniUtils.h"
+#include "settings/IniUtils.h"
 
 #include <cstdio>
 #include <limits>
@@ -6,7 +6,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/FileList.h"
-#include "host/config/ConfigMessages.h"
+#include "settings/ConfigMessages.h"
 
 namespace tes {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/config/TesConfig.h"
+#include "settings/TesConfig.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include "base/AtomicFile.h"
 #include "base/FileList.h"
 #include "base/Text.h"
-#include "host/config/ConfigMessages.h"
-#include "host/config/KeyStore.h"
+#include "settings/ConfigMessages.h"
+#include "settings/KeyStore.h"
 
 #ifndef TES_SOURCE_DATA_DIR
 #define TES_SOURCE_DATA_DIR ""

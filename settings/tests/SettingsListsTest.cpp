@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "host/config/IniText.h"
-#include "host/config/SettingsLists.h"
-#include "host/config/TesConfig.h"
-#include "host/config/tests/TempFolder.h"
+#include "settings/IniText.h"
+#include "settings/SettingsLists.h"
+#include "settings/TesConfig.h"
+#include "settings/tests/TempFolder.h"
 
 namespace tes {
 namespace {

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "host/config/IniText.h"
-#include "host/config/IniUtils.h"
-#include "host/config/TesOptions.h"
+#include "settings/IniText.h"
+#include "settings/IniUtils.h"
+#include "settings/TesOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tes;
