@@ -58,6 +58,28 @@ function(tes_executable name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tes_options)
 endfunction()
 
+# Every test file includes GoogleTest and much of the standard library: one precompiled header,
+# built once per configuration and shared by the test programs, saves parsing them a hundred times.
+# The tests are compiled with -fPIC, as Qt requires, so that one header serves them all.
+function(tes_use_test_pch name)
+  if(NOT TARGET tes_test_pch)
+    file(WRITE ${PROJECT_BINARY_DIR}/tes_test_pch.cpp "// the shared precompiled header of the tests\n")
+    add_executable(tes_test_pch EXCLUDE_FROM_ALL ${PROJECT_BINARY_DIR}/tes_test_pch.cpp)
+    target_link_libraries(tes_test_pch PRIVATE GTest::gtest GTest::gmock GTest::gtest_main tes_options)
+    target_compile_definitions(tes_test_pch PRIVATE TES_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    target_compile_options(tes_test_pch PRIVATE -fPIC)
+    target_precompile_headers(tes_test_pch PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h>
+      <algorithm> <cstdint> <cstring> <filesystem> <fstream> <functional> <map> <memory> <optional>
+      <set> <sstream> <string> <string_view> <utility> <vector>)
+  endif()
+  target_compile_options(${name} PRIVATE -fPIC
+    # gcc 12 reports "std::string(n, c) + literal", which tests build often, as out of bounds where
+    # it is not (its bug 105651), depending on what else is inlined; the sanitizer build checks bounds.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow>)
+  target_precompile_headers(${name} REUSE_FROM tes_test_pch)
+endfunction()
+
 # tes_test(NAME SOURCES ... [LIBS ...] [ENV VAR=VALUE ...])
 # One GoogleTest executable per library keeps the link count low; ctest runs it as one test.
 function(tes_test name)
@@ -69,6 +91,9 @@ function(tes_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main tes_options)
   target_compile_definitions(${name} PRIVATE TES_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  tes_use_test_pch(${name})
+  # A test program's files share most of their headers: compiled in batches they are parsed once.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   if(ARG_ENV)
