@@ -450,6 +450,19 @@ std::vector<PlannedKey> InjectionPlanner::planTap(std::uint32_t keycode) {
     return std::move(b.out);
 }
 
+std::vector<PlannedKey> InjectionPlanner::planSpareTap(std::uint32_t keycode, SpareKeys& spares, std::uint64_t nowMs,
+                                                       std::uint64_t spareCooldownMs) {
+    if (!keymap_) return {};
+    const std::uint32_t sym = keymap_->keysym(keycode, group(), depressedMods(), lockedMods());
+    if (sym == 0) return {};
+    std::optional<SpareKeys::Use> use = spares.acquire(sym, nowMs, spareCooldownMs);
+    if (!use) return {};
+    Builder b{*this, 0, {}, {}};
+    b.emit(use->keycode, true, true, false, use->remap ? sym : 0);
+    b.emit(use->keycode, false, true);
+    return std::move(b.out);
+}
+
 std::vector<PlannedKey> InjectionPlanner::planRelease(std::uint32_t keycode) {
     Builder b{*this, 0, {}, {}};
     if (ownDown_.count(keycode) != 0) b.emit(keycode, false, true);

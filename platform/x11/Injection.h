@@ -53,6 +53,7 @@ struct PlannedKey {
     bool internal = false;   // of our own making: not reported, not part of the program's key state
     bool droppable = false;  // the server may drop it (a press of a key already down, a release of a
                              // key held by another device)
+    bool fence = false;      // its return proves every key event before it has been seen
 };
 
 // Key codes without symbols: the first is the null key, the others carry missing characters.
@@ -129,6 +130,11 @@ public:
     std::vector<PlannedKey> planBackspaces(int n);
     // Plans a tap of a key code (internal): a key the hooks let pass that must now reach the client.
     std::vector<PlannedKey> planTap(std::uint32_t keycode);
+    // Plans a tap (internal) of the symbol of a key the user still holds, on a spare key code: a
+    // press of the key itself would be dropped while its device holds it. Empty when the key has no
+    // symbol or no spare is free (see SpareKeys::acquire).
+    std::vector<PlannedKey> planSpareTap(std::uint32_t keycode, SpareKeys& spares, std::uint64_t nowMs,
+                                         std::uint64_t spareCooldownMs);
     // Plans the release of a key this program holds (internal).
     std::vector<PlannedKey> planRelease(std::uint32_t keycode);
     // The user let go of a key whose character the program typed on a spare while the user held
@@ -162,6 +168,7 @@ public:
         std::vector<KeyReport> reports;
         bool internal = false;
         bool droppable = false;
+        bool fence = false;
         std::uint64_t sentAt = 0;
     };
     struct Match {

@@ -26,6 +26,8 @@ fail() {
   echo "FAIL: $*" >&2
   [ -f "$work/tessary.log" ] && { echo "--- tessary output:" >&2; cat "$work/tessary.log" >&2; }
   [ -f "$work/client.txt" ] && { echo "--- client text:" >&2; cat "$work/client.txt" >&2; echo >&2; }
+  [ -f "$work/keys.log" ] && { echo "--- key trace (last 150 lines):" >&2; tail -n 150 "$work/keys.log" >&2; }
+  cp "$work/keys.log" /tmp/keys-$mode.log 2>/dev/null
   exit 1
 }
 # wait_for SECONDS COMMAND...: polls the command until it succeeds or the deadline passes.
@@ -41,7 +43,7 @@ wait_for() {
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-export TESSARY_MESSAGE_BOXES=stderr
+export TESSARY_MESSAGE_BOXES=stderr TESSARY_KEY_TRACE="$work/keys.log"
 
 user="$work/user"
 cp -r "$data" "$user"
