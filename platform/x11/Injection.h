@@ -33,6 +33,10 @@ struct xkb_state;
 
 namespace tes::platform::x11 {
 
+// A key event whose return through the capture proves that every event before it has been seen:
+// input that waits for that (Input), or the user's keys held back behind keys of ours (UserKeys).
+enum class FenceKind { NoFence, Input, UserKeys };
+
 // What the hooks are told about one synthetic event; message and flags are derived when it is
 // delivered, from the key states of that moment.
 struct KeyReport {
@@ -53,7 +57,7 @@ struct PlannedKey {
     bool internal = false;   // of our own making: not reported, not part of the program's key state
     bool droppable = false;  // the server may drop it (a press of a key already down, a release of a
                              // key held by another device)
-    bool fence = false;      // its return proves every key event before it has been seen
+    FenceKind fence = FenceKind::NoFence;
 };
 
 // Key codes without symbols: the first is the null key, the others carry missing characters.
@@ -168,7 +172,7 @@ public:
         std::vector<KeyReport> reports;
         bool internal = false;
         bool droppable = false;
-        bool fence = false;
+        FenceKind fence = FenceKind::NoFence;
         std::uint64_t sentAt = 0;
     };
     struct Match {

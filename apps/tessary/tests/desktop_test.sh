@@ -27,7 +27,6 @@ fail() {
   [ -f "$work/tessary.log" ] && { echo "--- tessary output:" >&2; cat "$work/tessary.log" >&2; }
   [ -f "$work/client.txt" ] && { echo "--- client text:" >&2; cat "$work/client.txt" >&2; echo >&2; }
   [ -f "$work/keys.log" ] && { echo "--- key trace (last 150 lines):" >&2; tail -n 150 "$work/keys.log" >&2; }
-  cp "$work/keys.log" /tmp/keys-$mode.log 2>/dev/null
   exit 1
 }
 # wait_for SECONDS COMMAND...: polls the command until it succeeds or the deadline passes.
