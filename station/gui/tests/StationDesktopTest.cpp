@@ -129,7 +129,8 @@ TEST_F(StationDesktop, DockedBelowAnXtermWithTheSuggestionsOfAShortForm) {
     const platform::Rect rect = station::dockedStationRect(in);
     station.placeAt(rect);
     station.show();
-    QTest::qWait(600);
+    // The window manager maps and places it: waited for (with a generous deadline), never slept on.
+    QTest::qWaitFor([&] { return station.isVisible() && station.geometry().top() == client.rect.bottom; }, 10000);
 
     // Beside the client: its top edge at the client's bottom edge.
     EXPECT_EQ(station.geometry().top(), client.rect.bottom);
