@@ -130,7 +130,7 @@ TEST_F(StationDesktop, DockedBelowAnXtermWithTheSuggestionsOfAShortForm) {
     station.placeAt(rect);
     station.show();
     // The window manager maps and places it: waited for (with a generous deadline), never slept on.
-    QTest::qWaitFor([&] { return station.isVisible() && station.geometry().top() == client.rect.bottom; }, 10000);
+    (void)QTest::qWaitFor([&] { return station.isVisible() && station.geometry().top() == client.rect.bottom; }, 10000);
 
     // Beside the client: its top edge at the client's bottom edge.
     EXPECT_EQ(station.geometry().top(), client.rect.bottom);
