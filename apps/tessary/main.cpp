@@ -3,7 +3,8 @@
 //   tessary [/user=FOLDER] [/settings=FOLDER] [/ini=FILE] [/admin]
 //
 // TESSARY_MESSAGE_BOXES=stderr writes message boxes to standard error instead of showing them
-// (unattended runs and the desktop tests).
+// (unattended runs and the desktop tests). TESSARY_KEY_TRACE=FILE logs every key seen, sent and
+// taken back, with times (for reports of a lost, doubled or reordered key).
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>

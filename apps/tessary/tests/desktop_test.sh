@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The program on a real X display (run under run-under-xvfb.sh): tessary on a fresh copy of the
 # shipped data, the logging test client in front, keys typed with xdotool.
-#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long]
+#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long|client-first]
 # basic: a short form and the word marker give the long form (also a 30-character one); a second
 # tessary exits 0 and leaves the first running.
 # long: a 2,000-character long form arrives whole, and keys typed during its production arrive
 # after it, in order.
+# client-first: the window active before tessary starts gets an expansion.
 set -u
 tessary=$1 client=$2 data=$3 mode=${4:-basic}
 
@@ -62,22 +63,34 @@ grep -q 'short="qqlong"' "$user/Glossary/English.xglo" || fail "test entries not
 printf '\n[tes_x11_testclient]\nCopyPasteLevel=100000\n\n[tes_x11_testclient::TesTestClient]\nCopyPasteLevel=100000\n' \
   >>"$user/Settings/UserPref.ini"
 
-"$tessary" "/user=$user" >"$work/tessary.log" 2>&1 &
-tes_pid=$!
-has_main_window() { kill -0 "$tes_pid" 2>/dev/null || return 0; xdotool search --class '^Tessary$' >/dev/null 2>&1; }
-wait_for 20 has_main_window || fail "tessary did not show its main window"
-kill -0 "$tes_pid" 2>/dev/null || fail "tessary ended"
-xprop -id "$(xdotool search --class '^Tessary$' | head -n1)" WM_CLASS | grep -q '"Tessary"' ||
-  fail "main window class is not Tessary"
-
-"$client" "$work/client.txt" "tessary desktop test" &
-client_pid=$!
+start_tessary() {
+  "$tessary" "/user=$user" >"$work/tessary.log" 2>&1 &
+  tes_pid=$!
+  has_main_window() { kill -0 "$tes_pid" 2>/dev/null || return 0; xdotool search --class '^Tessary$' >/dev/null 2>&1; }
+  wait_for 20 has_main_window || fail "tessary did not show its main window"
+  kill -0 "$tes_pid" 2>/dev/null || fail "tessary ended"
+  xprop -id "$(xdotool search --class '^Tessary$' | head -n1)" WM_CLASS | grep -q '"Tessary"' ||
+    fail "main window class is not Tessary"
+}
 client_in_front() {
   local w
   w=$(xdotool search --class '^TesTestClient$' 2>/dev/null | head -n1)
   [ -n "$w" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] && [ -f "$work/client.txt" ]
 }
-wait_for 20 client_in_front || fail "the test client did not come to the front"
+start_client() {
+  "$client" "$work/client.txt" "tessary desktop test" &
+  client_pid=$!
+  wait_for 20 client_in_front || fail "the test client did not come to the front"
+}
+# client-first: the client is the active window before tessary starts, and is its client at once.
+if [ "$mode" = client-first ]; then
+  start_client
+  start_tessary
+  wait_for 10 client_in_front || fail "the test client lost the front when tessary started"
+else
+  start_tessary
+  start_client
+fi
 text() { cat "$work/client.txt" 2>/dev/null; }
 text_is() { [ "$(text)" = "$1" ]; }
 
@@ -133,7 +146,7 @@ if [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
   import -window root "$TESSARY_SCREENSHOTS/tessary-station.png" && echo "ok: screenshot $TESSARY_SCREENSHOTS/tessary-station.png"
 fi
 
-else
+elif [ "$mode" = long ]; then
 # 2,000 characters, with keys typed while they arrive.
 xdotool type --delay 20 'qqlong]'
 # Letters the long form lacks: xdotool types on the same XTEST device as the program, and one device
