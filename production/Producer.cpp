@@ -58,6 +58,7 @@ void Producer::startProduction(int eraseCount, std::string_view longForm) {
     platform_.messages.killTimer(producertimer::Pause);
     pauseProduction_ = 0;
     startedAt_ = platform_.clock.nowMs();
+    if (!producing_) host_.holdKeyboard(true);
     producing_ = true;
     ++productionId_;
     posting_.stack().clear();
@@ -253,6 +254,7 @@ void Producer::endProduction() {
     std::vector<platform::InputEvent> typed = std::move(typedAhead_);
     typedAhead_.clear();
     if (!typed.empty()) platform_.input.sendInput(typed);
+    host_.holdKeyboard(false);
     const std::uint64_t elapsed = platform_.clock.nowMs() - startedAt_;
     host_.trace(producertrace::Chrono, producertrace::ProducerChronoSlot, static_cast<std::intptr_t>(elapsed));
 }
@@ -260,6 +262,7 @@ void Producer::endProduction() {
 void Producer::abortProduction() {
     if (!producing_) return;
     producing_ = false;
+    host_.holdKeyboard(false);
     platform_.messages.killTimer(producertimer::Pause);
     pauseProduction_ = 0;
     if (playback_.isPlaying()) playback_.abort();

@@ -98,6 +98,10 @@ public:
     virtual void bringModalDialogToFront() {}
     // Lets the client process settle (a process that waits for input); at most the time-out.
     virtual void waitForInputIdle(platform::ProcessId, std::chrono::milliseconds) {}
+    // From the first step of a production to its end (every pause and wait included) the keys the
+    // user types reach only the program, which replays them afterwards: where the keyboard hook
+    // cannot keep a key from the client (the X11 desktop), the desktop holds the keyboard.
+    virtual void holdKeyboard(bool /*on*/) {}
     virtual void trace(std::uint32_t, std::uintptr_t, std::intptr_t) {}
 };
 

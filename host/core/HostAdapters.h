@@ -60,6 +60,7 @@ public:
         modalOpen_ = std::move(open);
         modalToFront_ = std::move(toFront);
     }
+    void setKeyboardHold(std::function<void(bool)> hold) { hold_ = std::move(hold); }
 
     clientDeliveryT client() const override { return clientDeliveryFrom(config_); }
     producerSettingsT settings() const override;
@@ -74,6 +75,9 @@ public:
         messages_.dispatchFor(std::chrono::milliseconds(0));
     }
     void trace(std::uint32_t code, std::uintptr_t w, std::intptr_t l) override { trace_.emit(code, w, l); }
+    void holdKeyboard(bool on) override {
+        if (hold_) hold_(on);
+    }
 
 private:
     const clientConfigT& config_;
@@ -83,6 +87,7 @@ private:
     std::function<bool()> capsLock_;
     std::function<bool()> modalOpen_;
     std::function<void()> modalToFront_;
+    std::function<void(bool)> hold_;
 };
 
 // The current glossary of the active list and the singles glossary.

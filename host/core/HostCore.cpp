@@ -120,6 +120,7 @@ HostCore::HostCore(const platform::Platform& platform, engine::HookLibrary& libr
     producerHost_.setCapsLockSource([this] { return hook_.capsLockWasOn(); });
     producerHost_.setModalDialogs([this] { return windows_.modalDialogOpen(); },
                                   [this] { windows_.bringModalDialogToFront(); });
+    producerHost_.setKeyboardHold([this](bool on) { windows_.holdKeyboard(on); });
     glossaryRelay_.setOnChange([this] { currentGlossaryChanged(); });
 }
 

@@ -24,6 +24,8 @@ public:
     virtual void cancelPopupMenu() {}
     virtual bool isButton(platform::WindowId) const { return false; }
     virtual void beep() {}
+    // Keys typed meanwhile reach only the program (counted; see ProducerHost::holdKeyboard).
+    virtual void holdKeyboard(bool /*on*/) {}
 
     // --- the station, in the order a re-evaluation calls them
     virtual void relayoutStation() {}

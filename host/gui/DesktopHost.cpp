@@ -66,6 +66,7 @@ public:
         if (host_.station_) host_.station_->refreshGlossaries();
     }
     void beep() override { QApplication::beep(); }
+    void holdKeyboard(bool on) override { host_.platform_->keyboard().holdKeyboard(on); }
     void refreshCaptionBar(bool mainWindowInFront) override {
         if (host_.form_) host_.form_->setForeground(mainWindowInFront);
     }

@@ -5,9 +5,14 @@
 namespace tes::host {
 
 X11HookLibrary::X11HookLibrary(const platform::Platform& platform, platform::x11::X11Keyboard* hold)
-    : generic_(platform.keyboard, platform.windows, platform.messages, platform.clock), hold_(hold) {}
+    : generic_(platform.keyboard, platform.windows, platform.messages, platform.clock), hold_(hold) {
+    if (hold_ != nullptr) hold_->setOnModifierWait([this] { generic_.Heartbeat(); });
+}
 
-X11HookLibrary::~X11HookLibrary() { setHold(false); }
+X11HookLibrary::~X11HookLibrary() {
+    if (hold_ != nullptr) hold_->setOnModifierWait(nullptr);
+    setHold(false);
+}
 
 void X11HookLibrary::setHold(bool on) {
     // The keyboard counts holds; this library holds at most once.

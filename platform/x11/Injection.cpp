@@ -478,16 +478,18 @@ std::vector<PlannedKey> InjectionPlanner::planNullTap(std::vector<KeyReport> rep
 // ---------------------------------------------------------------------------------------------
 // ExpectedKeys
 
-ExpectedKeys::Match ExpectedKeys::match(std::uint32_t keycode, bool press, std::uint64_t nowMs, std::uint64_t staleMs) {
+ExpectedKeys::Match ExpectedKeys::match(std::uint32_t keycode, bool press, std::uint64_t nowMs, std::uint64_t staleMs,
+                                        const HeldElsewhere& heldElsewhere) {
     Match m;
     std::size_t i = 0;
-    // Entries that may have been dropped (droppable ones, and any that should have come back long
-    // ago) may be skipped; the first one that cannot be must match.
+    // Entries that may have been dropped (droppable ones, presses of keys held elsewhere, and any
+    // that should have come back long ago) may be skipped; the first one that cannot be must match.
     for (; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         if (e.keycode == keycode && e.press == press) break;
         const bool stale = e.sentAt + staleMs <= nowMs;
-        if (!e.droppable && !stale && e.keycode != 0) {
+        const bool held = e.press && heldElsewhere && heldElsewhere(e.keycode);
+        if (!e.droppable && !stale && !held && e.keycode != 0) {
             i = entries_.size();
             break;
         }
@@ -495,6 +497,8 @@ ExpectedKeys::Match ExpectedKeys::match(std::uint32_t keycode, bool press, std::
     if (i < entries_.size()) {
         for (std::size_t k = 0; k < i; ++k) {
             for (const KeyReport& r : entries_[k].reports) m.skippedReports.push_back(r);
+            const Entry& e = entries_[k];
+            if (e.press && !e.droppable && heldElsewhere && heldElsewhere(e.keycode)) m.pressesOnHeldKeys.push_back(e.keycode);
         }
         m.own = true;
         m.entry = std::move(entries_[i]);

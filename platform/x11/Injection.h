@@ -19,6 +19,7 @@
 //     our own making carry none.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -117,6 +118,7 @@ public:
     int group() const;
     bool isDown(std::uint32_t keycode) const;  // by us or by another
     bool ownsDown(std::uint32_t keycode) const { return ownDown_.count(keycode) != 0; }
+    bool othersHold(std::uint32_t keycode) const { return userDown_.count(keycode) != 0; }
     // Whether a modifier (Shift, Ctrl, Alt, AltGr, the Windows key) is held by someone else.
     bool othersHoldModifiers() const;
 
@@ -179,13 +181,19 @@ public:
         bool own = false;
         Entry entry;                        // the matched entry (when own)
         std::vector<KeyReport> skippedReports;  // reports of entries the server dropped, in order
+        std::vector<std::uint32_t> pressesOnHeldKeys;  // dropped presses of keys held elsewhere
     };
+    // Whether a key is held by another sender on the same device (a press of it is then dropped).
+    using HeldElsewhere = std::function<bool(std::uint32_t keycode)>;
 
     void push(Entry entry) { entries_.push_back(std::move(entry)); }
     // Whether a captured event is one of ours: the oldest entry, possibly after entries that did
     // not come (droppable ones, or any sent staleMs or more ago). Those are given up and their
     // reports come first.
-    Match match(std::uint32_t keycode, bool press, std::uint64_t nowMs = 0, std::uint64_t staleMs = ~std::uint64_t{0} / 2);
+    // A press of a key held elsewhere (heldElsewhere) may have been dropped as well: a sender on the
+    // same device held it when ours came.
+    Match match(std::uint32_t keycode, bool press, std::uint64_t nowMs = 0, std::uint64_t staleMs = ~std::uint64_t{0} / 2,
+                const HeldElsewhere& heldElsewhere = nullptr);
     // Entries without an X event (nothing could carry their reports) at the head: taken off.
     std::vector<KeyReport> takeLeadingEventless();
     // Entries older than maxAgeMs are given up (a safety net: the server lost them); returns their

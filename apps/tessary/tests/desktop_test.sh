@@ -77,10 +77,18 @@ client_in_front() {
   w=$(xdotool search --class '^TesTestClient$' 2>/dev/null | head -n1)
   [ -n "$w" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] && [ -f "$work/client.txt" ]
 }
+# A new window is not always made active by the window manager on a loaded machine: the user would
+# click it, the test asks the window manager to activate it.
+bring_client_to_front() {
+  local w
+  w=$(xdotool search --class '^TesTestClient$' 2>/dev/null | head -n1)
+  [ -n "$w" ] && ! client_in_front && xdotool windowactivate "$w" 2>/dev/null
+  client_in_front
+}
 start_client() {
   "$client" "$work/client.txt" "tessary desktop test" &
   client_pid=$!
-  wait_for 20 client_in_front || fail "the test client did not come to the front"
+  wait_for 20 bring_client_to_front || fail "the test client did not come to the front"
 }
 # client-first: the client is the active window before tessary starts, and is its client at once.
 if [ "$mode" = client-first ]; then

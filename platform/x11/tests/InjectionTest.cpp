@@ -336,6 +336,24 @@ TEST(ExpectedKeysTest, EventsThatShouldHaveComeLongAgoAreSkipped) {
     EXPECT_EQ(m.skippedReports[0].vk, vk::Shift);
 }
 
+// Our press of a key that another sender on the same device holds is dropped by the server: the
+// release that follows is still ours, and so is everything after it (else every key of a
+// production would be taken for the user's and taken back).
+TEST(ExpectedKeysTest, APressOfAKeyHeldElsewhereMayHaveBeenDropped) {
+    ExpectedKeys q;
+    q.push(entry(39, true, {'S'}, false, 1000));
+    q.push(entry(39, false, {'S'}, false, 1000));
+    q.push(entry(28, true, {'T'}, false, 1000));
+    const auto heldByUser = [](std::uint32_t kc) { return kc == 39; };
+    EXPECT_FALSE(q.match(39, false, 1001, 250).own);  // without knowing it is held: the user's
+    auto m = q.match(39, false, 1001, 250, heldByUser);
+    EXPECT_TRUE(m.own);
+    EXPECT_EQ(m.pressesOnHeldKeys, std::vector<std::uint32_t>{39});
+    ASSERT_EQ(m.skippedReports.size(), 1u);
+    EXPECT_EQ(m.skippedReports[0].vk, std::uint32_t{'S'});
+    EXPECT_TRUE(q.match(28, true, 1001, 250, heldByUser).own);
+}
+
 TEST(ExpectedKeysTest, LostEventsExpireButAreStillRecognised) {
     ExpectedKeys q;
     q.push(entry(38, true, {'A'}, false, 100));

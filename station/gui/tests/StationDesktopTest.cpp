@@ -129,8 +129,14 @@ TEST_F(StationDesktop, DockedBelowAnXtermWithTheSuggestionsOfAShortForm) {
     const platform::Rect rect = station::dockedStationRect(in);
     station.placeAt(rect);
     station.show();
-    // The window manager maps and places it: waited for (with a generous deadline), never slept on.
-    (void)QTest::qWaitFor([&] { return station.isVisible() && station.geometry().top() == client.rect.bottom; }, 10000);
+    // The window manager maps and places it, and settles the focus: waited for (with a generous
+    // deadline), never slept on.
+    (void)QTest::qWaitFor(
+        [&] {
+            return station.isVisible() && station.geometry().top() == client.rect.bottom &&
+                   run({"getactivewindow"}) == client.id;
+        },
+        10000);
 
     // Beside the client: its top edge at the client's bottom edge.
     EXPECT_EQ(station.geometry().top(), client.rect.bottom);
