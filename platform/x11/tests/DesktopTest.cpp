@@ -79,6 +79,20 @@ protected:
         return p->readAllStandardOutput().toStdString();
     }
     void xdotool(const QStringList& args) { run("xdotool", args); }
+    // Waits until a window of the class is in front. The window manager does not always give a new
+    // window the focus (it guards against focus stealing after recent keys): the test then asks it
+    // to activate the window, as a user's click would.
+    bool bringToFront(const std::string& windowClass, const std::function<bool()>& alsoWanted = nullptr) {
+        auto inFront = [&] {
+            return x11->windows().className(x11->windows().foregroundWindow()) == windowClass &&
+                   (!alsoWanted || alsoWanted());
+        };
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (waitUntil(inFront, 1000ms)) return true;
+            xdotool({"search", "--class", QString::fromStdString("^" + windowClass + "$"), "windowactivate"});
+        }
+        return false;
+    }
 
     // The test client, focused.
     void startClient() {
@@ -88,15 +102,9 @@ protected:
         QByteArray said;
         auto focused = [&] {
             said += client->readAllStandardOutput();
-            WindowId fg = x11->windows().foregroundWindow();
-            return said.contains("focused") && fg != kNoWindow && x11->windows().className(fg) == "TesTestClient";
+            return said.contains("focused");
         };
-        if (!waitUntil(focused, 3000ms)) {
-            // Now and then the window manager shows a new window without giving it the focus.
-            WindowId fg = x11->windows().foregroundWindow();
-            if (x11->windows().className(fg) == "TesTestClient") x11->windows().setForegroundWindow(fg);
-        }
-        ASSERT_TRUE(waitUntil(focused, 3000ms)) << "the test client did not come up: it said \"" << said.toStdString() << "\", in front is "
+        ASSERT_TRUE(bringToFront("TesTestClient", focused)) << "the test client did not come up: it said \"" << said.toStdString() << "\", in front is "
              << x11->windows().className(x11->windows().foregroundWindow()) << ", running "
              << (client->state() == QProcess::Running) << ", errors " << client->readAllStandardError().toStdString();
         // A key of its own first: X clients load their keymap with the first key they look up and
@@ -394,8 +402,7 @@ TEST_F(DesktopTest, TheForegroundXtermIsDescribed) {
     x11->windows().subscribe([&](WindowEvent e, WindowId w) { events.emplace_back(e, w); });
     QProcess* xterm = start("xterm", {"-e", "sleep", "30"});
     Windows& windows = x11->windows();
-    ASSERT_TRUE(waitUntil([&] { return windows.className(windows.foregroundWindow()) == "XTerm"; }))
-        << "no xterm in front";
+    ASSERT_TRUE(bringToFront("XTerm")) << "no xterm in front";
     WindowId w = windows.foregroundWindow();
     EXPECT_EQ(windows.processOf(w), static_cast<ProcessId>(xterm->processId()));
     EXPECT_EQ(windows.threadOf(w), static_cast<ThreadId>(xterm->processId()));
