@@ -200,6 +200,9 @@ void BM_LongForm2000(benchmark::State& state) {
     for (auto _ : state) {
         const double seconds = desk->expand("qqlong", longForm, std::chrono::seconds(15));
         if (seconds < 0) {
+            const std::string got = desk->text();
+            std::fprintf(stderr, "the client shows %zu characters, ending in '%s'\n", got.size(),
+                         got.substr(got.size() > 80 ? got.size() - 80 : 0).c_str());
             state.SkipWithError("the 2,000-character long form did not arrive whole");
             break;
         }

@@ -88,7 +88,7 @@ bring_client_to_front() {
 start_client() {
   "$client" "$work/client.txt" "tessary desktop test" &
   client_pid=$!
-  wait_for 20 bring_client_to_front || fail "the test client did not come to the front"
+  wait_for 20 bring_client_to_front || fail "the test client did not come to the front (active: $(xdotool getactivewindow 2>&1), client: $(xdotool search --class "^TesTestClient$" 2>&1 | tr "\n" " "), focus: $(xdotool getwindowfocus 2>&1))"
 }
 # client-first: the client is the active window before tessary starts, and is its client at once.
 if [ "$mode" = client-first ]; then
