@@ -4,21 +4,13 @@
 
 namespace tes::host {
 
-X11HookLibrary::X11HookLibrary(const platform::Platform& platform, platform::x11::X11Keyboard* hold)
-    : generic_(platform.keyboard, platform.windows, platform.messages, platform.clock), hold_(hold) {
-    if (hold_ != nullptr) hold_->setOnModifierWait([this] { generic_.Heartbeat(); });
+X11HookLibrary::X11HookLibrary(const platform::Platform& platform, platform::x11::X11Keyboard* keyboard)
+    : generic_(platform.keyboard, platform.windows, platform.messages, platform.clock), keyboard_(keyboard) {
+    if (keyboard_ != nullptr) keyboard_->setOnModifierWait([this] { generic_.Heartbeat(); });
 }
 
 X11HookLibrary::~X11HookLibrary() {
-    if (hold_ != nullptr) hold_->setOnModifierWait(nullptr);
-    setHold(false);
-}
-
-void X11HookLibrary::setHold(bool on) {
-    // The keyboard counts holds; this library holds at most once.
-    if (hold_ == nullptr || holding_ == on) return;
-    holding_ = on;
-    hold_->holdKeyboard(on);
+    if (keyboard_ != nullptr) keyboard_->setOnModifierWait(nullptr);
 }
 
 void X11HookLibrary::SetTessaryContext(platform::WindowId mainWindow, std::uint32_t sliceDelimiterVk,
@@ -28,20 +20,9 @@ void X11HookLibrary::SetTessaryContext(platform::WindowId mainWindow, std::uint3
 
 bool X11HookLibrary::InstallKeyboardHook() { return generic_.InstallKeyboardHook(); }
 
-void X11HookLibrary::SuspendKeyboardHook() {
-    generic_.SuspendKeyboardHook();
-    setHold(false);
-}
-
-void X11HookLibrary::ActivateKeyboardHook() {
-    generic_.ActivateKeyboardHook();
-    setHold(generic_.keyboardHookActive());
-}
-
-void X11HookLibrary::UninstallKeyboardHook() {
-    generic_.UninstallKeyboardHook();
-    setHold(false);
-}
+void X11HookLibrary::SuspendKeyboardHook() { generic_.SuspendKeyboardHook(); }
+void X11HookLibrary::ActivateKeyboardHook() { generic_.ActivateKeyboardHook(); }
+void X11HookLibrary::UninstallKeyboardHook() { generic_.UninstallKeyboardHook(); }
 
 void X11HookLibrary::InstallMouseHook(platform::ThreadId clientThread) { generic_.InstallMouseHook(clientThread); }
 void X11HookLibrary::ActivateMouseHook() { generic_.ActivateMouseHook(); }

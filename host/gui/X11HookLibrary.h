@@ -2,9 +2,9 @@
 // The hook library on the X11 desktop. The capture hands the program's own synthetic keys to the
 // keyboard hooks when they come back from the server, after the server has delivered them to the
 // client's window; so the keyboard hook posts the next-slice message when the slice delimiter comes
-// back (the client has then received everything sent before it). While a production is engaged the
-// keyboard is held, so that keys the user types meanwhile reach only the program, which replays them
-// at the end. The mouse hook follows the client's top-level windows through the window notifications
+// back (the client has then received everything sent before it). The keyboard is held for a whole
+// production by the producer itself (ProducerHost::holdKeyboard); a wait of the keyboard for the user
+// to let go of modifiers beats the heartbeat, so the watchdog does not take it for a stall. The mouse hook follows the client's top-level windows through the window notifications
 // and SENDS the show-state message (the main window answers it before the client goes on).
 #include <memory>
 
@@ -20,8 +20,8 @@ namespace tes::host {
 
 class X11HookLibrary final : public engine::HookLibrary {
 public:
-    // hold: the keyboard whose hold covers a production (null: no hold).
-    X11HookLibrary(const platform::Platform& platform, platform::x11::X11Keyboard* hold);
+    // keyboard: the X11 keyboard whose modifier waits count as heartbeats (null: none).
+    X11HookLibrary(const platform::Platform& platform, platform::x11::X11Keyboard* keyboard);
     ~X11HookLibrary() override;
     X11HookLibrary(const X11HookLibrary&) = delete;
     X11HookLibrary& operator=(const X11HookLibrary&) = delete;
@@ -38,16 +38,11 @@ public:
     void Heartbeat() override;
     std::uint32_t SinceLastHeartbeat() const override;
 
-    bool holding() const { return holding_; }
-
 private:
-    void setHold(bool on);
-
     // The delimiter and show-state logic only needs the platform interfaces; the simulated
     // desktop's library implements exactly that.
     engine::sim::SimHookLibrary generic_;
-    platform::x11::X11Keyboard* hold_;
-    bool holding_ = false;
+    platform::x11::X11Keyboard* keyboard_;
 };
 
 }  // namespace tes::host
