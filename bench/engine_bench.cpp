@@ -181,6 +181,8 @@ void BM_HookDuringProduction(benchmark::State& state) {
         bool isPlaying() const override { return true; }
         bool hookLibraryEngaged() const override { return false; }
         void recordTypedKey(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+        bool holdBehindReplay(std::uint32_t, std::uint32_t, std::uint32_t) override { return false; }
+        void replayedKeySeen() override {}
         void startProduction(int, std::string_view) override {}
         void controlWasHeld() override {}
         void deferUntilProductionEnds(std::function<void()>) override {}

@@ -69,6 +69,8 @@ public:
     bool isPlaying() const override { return false; }
     bool hookLibraryEngaged() const override { return false; }
     void recordTypedKey(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    bool holdBehindReplay(std::uint32_t, std::uint32_t, std::uint32_t) override { return false; }
+    void replayedKeySeen() override {}
     void startProduction(int, std::string_view) override {}
     void controlWasHeld() override {}
     void deferUntilProductionEnds(std::function<void()>) override {}

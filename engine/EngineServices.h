@@ -105,6 +105,12 @@ public:
     virtual bool hookLibraryEngaged() const = 0;
     // A key the user typed during a production, replayed when it ends. flags: 1 extended, 2 key up.
     virtual void recordTypedKey(std::uint32_t vk, std::uint32_t scanCode, std::uint32_t flags) = 0;
+    // The replay goes out as input and comes back through the hook some time later. A key the user
+    // types before all of it has come back belongs behind it: true when the key was taken for that
+    // (it goes out when the replay is through), false when no replay is on its way.
+    virtual bool holdBehindReplay(std::uint32_t vk, std::uint32_t scanCode, std::uint32_t flags) = 0;
+    // A replayed key has been through the hook (every one of them comes back, even when swallowed).
+    virtual void replayedKeySeen() = 0;
     virtual void startProduction(int backspaces, std::string_view text) = 0;
     // A hotkey fired with Control held: the playback presses Control again at its end.
     virtual void controlWasHeld() = 0;

@@ -61,6 +61,15 @@ void KeyboardHook::setKeyRecorder(KeyRecorder recorder, bool wantsKeyDown) {
 }
 
 HookResult KeyboardHook::onKey(const platform::KeyEvent& event) {
+    const bool replayed = event.isInjected() && event.extraInfo == extrainfo::Replayed;
+    const HookResult result = handleKey(event);
+    // Only once the replayed key has been handled (it may have begun a production) may the keys
+    // held behind the replay go on.
+    if (replayed) services_.producer->replayedKeySeen();
+    return result;
+}
+
+HookResult KeyboardHook::handleKey(const platform::KeyEvent& event) {
     if (!enabled()) return HookResult::Pass;
     // The hook's own Control taps go straight to their window.
     if (event.isInjected() && event.extraInfo == extrainfo::ControlTap) return HookResult::Deliver;
@@ -75,7 +84,13 @@ HookResult KeyboardHook::onKey(const platform::KeyEvent& event) {
     snapshot_.extended = event.isExtended();
     snapshot_.playbackFlags = ((event.flags & platform::keyflag::Up) ? 2u : 0u) + (snapshot_.extended ? 1u : 0u);
 
-    if (services_.producer->isProducing()) return duringProduction();
+    ProducerPort& producer = *services_.producer;
+    const bool abortKey = snapshot_.keyDown && snapshot_.vk == vk::Escape && producer.isProducing();
+    if (!event.isInjected() && !abortKey &&
+        producer.holdBehindReplay(snapshot_.vk, snapshot_.scanCode, snapshot_.playbackFlags)) {
+        return HookResult::Swallow;
+    }
+    if (producer.isProducing()) return duringProduction();
 
     classifyWindow();
     services_.client->keyboardTrigger(kind_, foreground_, focus_);

@@ -107,6 +107,7 @@ private:
         bool swallow = false;
     };
 
+    platform::HookResult handleKey(const platform::KeyEvent& event);
     platform::HookResult duringProduction();
     void classifyWindow();
     platform::WindowId clientFocus(platform::WindowId foreground) const;

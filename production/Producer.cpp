@@ -95,11 +95,52 @@ void Producer::requestAbort() { platform_.messages.post({platform::WM_ABORT_PROD
 
 void Producer::reportSliceDelivered() { platform_.messages.post({platform::WM_NEXT_SLICE, 0, 0}); }
 
+namespace {
+
+constexpr std::uint64_t kReplayDeadlineMs = 3000;
+
+platform::InputEvent replayedKey(std::uint32_t vk, std::uint32_t scanCode, std::uint32_t flags) {
+    return platform::InputEvent{static_cast<std::uint16_t>(vk), static_cast<std::uint16_t>(scanCode),
+                                flags & (platform::keyeventf::ExtendedKey | platform::keyeventf::KeyUp), 0,
+                                producerextra::Replayed};
+}
+
+}  // namespace
+
 void Producer::recordTypedKey(std::uint32_t vk, std::uint32_t scanCode, std::uint32_t flags) {
-    if (!producing_) return;
-    typedAhead_.push_back(platform::InputEvent{static_cast<std::uint16_t>(vk), static_cast<std::uint16_t>(scanCode),
-                                               flags & (platform::keyeventf::ExtendedKey | platform::keyeventf::KeyUp), 0,
-                                               producerextra::Replayed});
+    if (producing_) typedAhead_.push_back(replayedKey(vk, scanCode, flags));
+}
+
+bool Producer::holdBehindReplay(std::uint32_t vk, std::uint32_t scanCode, std::uint32_t flags) {
+    // A replay that has not come back by now never will (the hook was off meanwhile): what waited
+    // behind it goes now, and this key behind that.
+    if (replayOnItsWay_ > 0 && platform_.clock.nowMs() - replaySentAt_ > kReplayDeadlineMs) {
+        replayOnItsWay_ = 0;
+        std::vector<platform::InputEvent> behind = std::move(behindReplay_);
+        behindReplay_.clear();
+        replay(behind);
+    }
+    if (replayOnItsWay_ == 0) return false;
+    behindReplay_.push_back(replayedKey(vk, scanCode, flags));
+    return true;
+}
+
+void Producer::replayedKeySeen() {
+    if (replayOnItsWay_ == 0 || --replayOnItsWay_ > 0) return;
+    std::vector<platform::InputEvent> behind = std::move(behindReplay_);
+    behindReplay_.clear();
+    // A replayed key began a production: the held keys follow the rest of the replay after it.
+    if (producing_) {
+        typedAhead_.insert(typedAhead_.end(), behind.begin(), behind.end());
+    } else {
+        replay(behind);
+    }
+}
+
+void Producer::replay(const std::vector<platform::InputEvent>& keys) {
+    if (keys.empty()) return;
+    replayOnItsWay_ += platform_.input.sendInput(keys);
+    replaySentAt_ = platform_.clock.nowMs();
 }
 
 bool Producer::handleMessage(const Message& message) {
@@ -253,7 +294,7 @@ void Producer::endProduction() {
     // What the user typed meanwhile reaches the client after the expansion, in order.
     std::vector<platform::InputEvent> typed = std::move(typedAhead_);
     typedAhead_.clear();
-    if (!typed.empty()) platform_.input.sendInput(typed);
+    replay(typed);
     host_.holdKeyboard(false);
     const std::uint64_t elapsed = platform_.clock.nowMs() - startedAt_;
     host_.trace(producertrace::Chrono, producertrace::ProducerChronoSlot, static_cast<std::intptr_t>(elapsed));

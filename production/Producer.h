@@ -57,6 +57,12 @@ public:
     bool hookLibraryEngaged() const { return playback_.hookLibraryEngaged(); }
     // A key the user typed during the production (flags: 1 extended, 2 key up).
     void recordTypedKey(std::uint32_t vk, std::uint32_t scanCode, std::uint32_t flags);
+    // The keys typed during a production go out again after it and come back through the hook some
+    // time later; a key the user types before all of them are back is held and goes out after them
+    // (false: no replay is on its way).
+    bool holdBehindReplay(std::uint32_t vk, std::uint32_t scanCode, std::uint32_t flags);
+    // One key of the replay has been through the hook.
+    void replayedKeySeen();
     // A hotkey fired with Control held.
     void controlWasHeld() { playback_.requestControlRestore(); }
     void requestAbort();
@@ -108,6 +114,7 @@ private:
     void executeStep(postedKeyT step);
     stepResultT runHandler(const postedKeyT& step);
     void endProduction();
+    void replay(const std::vector<platform::InputEvent>& keys);
     void onPauseTimer();
     void onPlaybackFailure(playbackFailureT failure);
     typingTargetT targetFor(const clientDeliveryT& client) const;
@@ -133,6 +140,9 @@ private:
     std::uintptr_t productionId_ = 0;
     std::uintptr_t pauseProduction_ = 0;  // the production timer 3 pauses
     std::vector<platform::InputEvent> typedAhead_;
+    std::size_t replayOnItsWay_ = 0;  // keys of the replay not yet back through the hook
+    std::vector<platform::InputEvent> behindReplay_;
+    std::uint64_t replaySentAt_ = 0;
     std::function<void()> endAction_;
     std::uint64_t startedAt_ = 0;
     std::uint64_t shownAtStepStart_ = 0;

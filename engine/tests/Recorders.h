@@ -41,6 +41,17 @@ public:
     void recordTypedKey(std::uint32_t vk, std::uint32_t scan, std::uint32_t flags) override {
         queued.push_back({vk, scan, flags});
     }
+    // A replay of this many keys is on its way; keys held behind it are listed in behindReplay.
+    int replayOnItsWay = 0;
+    std::vector<QueuedKey> behindReplay;
+    bool holdBehindReplay(std::uint32_t vk, std::uint32_t scan, std::uint32_t flags) override {
+        if (replayOnItsWay == 0) return false;
+        behindReplay.push_back({vk, scan, flags});
+        return true;
+    }
+    void replayedKeySeen() override {
+        if (replayOnItsWay > 0) --replayOnItsWay;
+    }
     void startProduction(int backspaces, std::string_view text) override {
         productions.push_back({backspaces, std::string(text)});
     }

@@ -24,6 +24,10 @@ public:
     void recordTypedKey(std::uint32_t vk, std::uint32_t scanCode, std::uint32_t flags) override {
         producer_.recordTypedKey(vk, scanCode, flags);
     }
+    bool holdBehindReplay(std::uint32_t vk, std::uint32_t scanCode, std::uint32_t flags) override {
+        return producer_.holdBehindReplay(vk, scanCode, flags);
+    }
+    void replayedKeySeen() override { producer_.replayedKeySeen(); }
     void startProduction(int backspaces, std::string_view text) override { producer_.startProduction(backspaces, text); }
     void controlWasHeld() override { producer_.controlWasHeld(); }
     void deferUntilProductionEnds(std::function<void()> action) override {

@@ -342,6 +342,14 @@ bool SimDesktop::runUntilIdle() {
     return false;
 }
 
+bool SimDesktop::runUntil(const std::function<bool()>& condition) {
+    for (std::size_t steps = 0; steps < kMaxStepsPerRun; ++steps) {
+        if (condition()) return true;
+        if (!stepOnce()) return condition();
+    }
+    return false;
+}
+
 bool SimDesktop::stepOnce() {
     if (!input_.empty()) {
         const PendingKey key = input_.front();

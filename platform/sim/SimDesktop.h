@@ -77,6 +77,8 @@ public:
     void advance(std::chrono::milliseconds duration);
     // Handles queued input and messages until nothing is left; false if it never settled.
     bool runUntilIdle();
+    // Handles queued input and messages one at a time until the condition holds; false if it never did.
+    bool runUntil(const std::function<bool()>& condition);
     void setTimerCreationFails(bool fails) { timersFail_ = fails; }
     bool hasTimer(std::uintptr_t id) const { return timers_.count(id) != 0; }
     std::size_t pendingMessages() const;

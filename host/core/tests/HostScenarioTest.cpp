@@ -136,6 +136,43 @@ TEST_F(HostScenario, KeysTypedDuringAProductionFollowItAndEscapeDropsThem) {
     EXPECT_FALSE(host_->core().producer().isProducing());
 }
 
+// The replay of the keys typed during a production comes back through the hook some time after it
+// went out; keys the user types in that time (here: queued as the production ends, so that the hook
+// sees them before the replay) still come after the replayed keys.
+TEST_F(HostScenario, KeysTypedWhileTheReplayIsOnItsWayFollowIt) {
+    start({{"sig", "Best regards"}});
+    auto queueKeys = [this](std::string_view keys) {
+        for (char key : keys) {
+            const std::uint32_t v = key == ';' ? vk::Oem1 : static_cast<std::uint8_t>(key);
+            desk().queueKey(v, KeyDirection::Down);
+            desk().queueKey(v, KeyDirection::Up);
+        }
+    };
+    struct Case {
+        std::string typedDuring;  // after the short form and its marker
+        std::string typedAtTheEnd;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"X", "Y", "Best regards xy"},
+        // The replay holds a short form: its production runs while the rest of the replay and the
+        // held keys come back, and they follow that production in order.
+        {"SIG;Z", "QW", "Best regards Best regards zqw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typedDuring);
+        desk().editBox(host_->client().edit)->setTextUtf8("");
+        host_->core().engine().resetTypingContext();
+        desk().typeText("sig");
+        queueKeys(";" + c.typedDuring);
+        Producer& producer = host_->core().producer();
+        ASSERT_TRUE(desk().runUntil([&] { return producer.isProducing(); }));
+        producer.registerEndAction([&] { queueKeys(c.typedAtTheEnd); });
+        host_->settle();
+        EXPECT_EQ(host_->clientText(), c.expected);
+    }
+}
+
 TEST_F(HostScenario, TextUpToTheCopyPasteLevelIsTypedAndLongerTextPasted) {
     // The automatic space after the expansion is part of the text produced.
     start({{"sixty", std::string(63, 'q')}, {"more", std::string(64, 'p')}});
