@@ -465,7 +465,9 @@ std::vector<PlannedKey> InjectionPlanner::planSpareTap(std::uint32_t keycode, Sp
 
 std::vector<PlannedKey> InjectionPlanner::planRelease(std::uint32_t keycode) {
     Builder b{*this, 0, {}, {}};
-    if (ownDown_.count(keycode) != 0) b.emit(keycode, false, true);
+    // The user's release of the key may have let it go for us too (one device, or our press of it
+    // was dropped while the user held it): X then drops ours.
+    if (ownDown_.count(keycode) != 0) b.emit(keycode, false, true, true);
     return std::move(b.out);
 }
 

@@ -141,7 +141,7 @@ public:
     // symbol or no spare is free (see SpareKeys::acquire).
     std::vector<PlannedKey> planSpareTap(std::uint32_t keycode, SpareKeys& spares, std::uint64_t nowMs,
                                          std::uint64_t spareCooldownMs);
-    // Plans the release of a key this program holds (internal).
+    // Plans the release of a key this program holds, when the user lets go of it (internal, droppable).
     std::vector<PlannedKey> planRelease(std::uint32_t keycode);
     // The user let go of a key whose character the program typed on a spare while the user held
     // it: that spare is released too (internal), so that it never stays down.

@@ -5,7 +5,8 @@
 
 DELAYS: the milliseconds per key, in turn per round of long forms (default "20,2").
 
-Each unit is a word, a comma, a short form and the word marker, typed with xdotool: "z17,yz4]".
+Each unit is a word of digits, a comma (a space when the next unit follows at once), a short form
+and the word marker, typed with xdotool: "021,tqs]".
 The long forms are a word, 30, 200 and 2,000 characters, two lines, and non-ASCII text; units are
 typed at 20 ms and at 2 ms per key, and every third one straight into the production before it
 (type-ahead). The client's whole text is compared byte for byte with what the units should give:
@@ -14,7 +15,11 @@ key trace (TESSARY_KEY_TRACE) is printed.
 
 xdotool types on the same XTEST device as the program, and one device cannot hold a key down twice:
 a key xdotool holds at the instant the program presses it is lost (a real keyboard is a device of
-its own). So the units are made of keys no long form has (y, z, digits, the comma and the marker).
+its own). So no key is typed by both at once: the long forms are written with the letters a to p,
+the units with q to z and digits; no key comes twice in a unit (the program replays a unit's first
+keys, typed during the production before, while xdotool still types its last ones); and units in a
+row take their keys from two sets in turn (q-u and 0-4, v-z and 5-9), since the program passes on or
+replays the keys of one while xdotool types the next.
 """
 import itertools
 import os
@@ -24,15 +29,25 @@ import sys
 import tempfile
 import time
 
-FORMS = {
-    "yz1": "hello",
-    "yz2": "the quick brown fox jumps over",
-    "yz3": " ".join(itertools.islice(itertools.cycle(["lorem", "ipsum", "dolor", "sit", "amet"]), 40))[:200],
-    "yz4": " ".join(itertools.islice(itertools.cycle(
-        ["alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india", "juliet"]), 400))[:2000],
-    "yz5": "first line\nsecond line",
-    "yz6": "caf\u00e9 \u2192 na\u00efve \u03a9",
-}
+def words(vocabulary, length):
+    return " ".join(itertools.islice(itertools.cycle(vocabulary), length))[:length]
+
+
+# Only the letters a to p (see above).
+LONG_FORMS = [
+    "hello",
+    "a fine deal be made in a bag ok",
+    words(["alpha", "ice", "cold", "bake", "lime", "mango", "hop", "job", "kin", "deep", "food"], 200),
+    words(["again", "panel", "ending", "hiking", "flame", "cabin", "begin", "noodle", "model", "pile"], 2000),
+    "main line\nnext line",
+    "caf\u00e9 \u2192 na\u00eff \u03a9",
+]
+# Two sets of unit keys, used in turn: the short forms' letters and the words' digits.
+KEY_SETS = [
+    (["tqr", "tqs", "tqu", "trq", "tsq", "tuq"], "01234"),
+    (["xvw", "xvy", "xvz", "xwv", "xyv", "xzv"], "56789"),
+]
+FORMS = {short: LONG_FORMS[i] for shorts, _ in KEY_SETS for i, short in enumerate(shorts)}
 UNIT_DEADLINE_S = 30
 
 
@@ -41,6 +56,15 @@ def xml_attr(text):
     text = text.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;").replace(">", "&gt;")
     text = text.replace("\n", "&#xD;&#xA;")
     return "".join(c if ord(c) < 128 else f"&#x{ord(c):X};" for c in text)
+
+
+def units(count):
+    """(word, short form) of each unit: keys from the two sets in turn, none twice in a unit."""
+    def words_of(digits):
+        return ("".join(p) for n in (3, 4) for p in itertools.permutations(digits, n))
+
+    words_of_set = [words_of(digits) for _, digits in KEY_SETS]
+    return [(next(words_of_set[i % 2]), KEY_SETS[i % 2][0][(i // 2) % len(LONG_FORMS)]) for i in range(count)]
 
 
 def wait_for(predicate, seconds):
@@ -127,18 +151,22 @@ class Soak:
         hogs = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(2)]
         self.processes.extend(hogs)
         expected = ""
-        shorts = list(FORMS)
+        plan = units(count)
         started = time.monotonic()
-        for i in range(count):
-            short = shorts[i % len(shorts)]
-            delay = delays[(i // len(shorts)) % len(delays)]
-            self.xdotool("type", "--delay", delay, f"z{i},{short}]")
-            expected += f"z{i}, {FORMS[short]} "  # the spacing rules put a space after the comma
+        for i, (word, short) in enumerate(plan):
+            delay = delays[(i // (2 * len(LONG_FORMS))) % len(delays)]
             # Every third unit follows the next one at once: the next is typed into its production.
-            if i % 3 == 1 and i + 1 < count:
+            type_ahead = i % 3 == 1 and i + 1 < count
+            # The comma is a production of its own (the spacing rules add a space), and the keys typed
+            # during it are replayed while the next unit is typed: a unit followed at once has none.
+            separator = " " if type_ahead else ","
+            unit = f"{word}{separator}{short}]"
+            self.xdotool("type", "--delay", delay, unit)
+            expected += f"{word}{separator.strip()} {FORMS[short]} "
+            if type_ahead:
                 continue
             if not wait_for(lambda: self.text() == expected, UNIT_DEADLINE_S):
-                return self.fail(f"unit {i} ('z{i},{short}]' at {delay} ms per key): the client's text differs",
+                return self.fail(f"unit {i} ('{unit}' at {delay} ms per key): the client's text differs",
                                  expected)
             if tessary.poll() is not None:
                 return self.fail(f"tessary ended during unit {i}")

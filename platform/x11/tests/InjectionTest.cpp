@@ -246,6 +246,18 @@ TEST_F(InjectionTest, TheSpareStandingInIsReleasedWithTheUsersKey) {
     EXPECT_TRUE(planner->planStandInRelease(kc('B')).empty());
 }
 
+// The user's release lets the key go for every sender of the device: our release after it may be
+// dropped, and a later key of ours must still be recognised.
+TEST_F(InjectionTest, OurReleaseOfAKeyTheUserLetGoMayBeDropped) {
+    use("us");
+    plan({key(vk::LShift, false)});
+    planner->observe(kc(vk::LShift), false);
+    auto release = planner->planRelease(kc(vk::LShift));
+    ASSERT_EQ(release.size(), 1u);
+    EXPECT_FALSE(release[0].press);
+    EXPECT_TRUE(release[0].droppable);
+}
+
 TEST_F(InjectionTest, WithoutSparesAKeyTheUserHoldsMayBeDroppedAndIsFencedByTheNullKey) {
     use("us");
     spares = SpareKeys({spares.nullKey()});
