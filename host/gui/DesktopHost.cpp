@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "settings/FirstUse.h"
@@ -15,6 +17,7 @@
 #include "settings/TesOptions.h"
 #include "host/tracking/ProcessWatch.h"
 #include "station/gui/StationWindow.h"
+#include "platform/x11/DisplayLoss.h"
 #include "platform/x11/X11Platform.h"
 
 namespace tes::host {
@@ -88,7 +91,22 @@ DesktopHost::DesktopHost(std::unique_ptr<platform::x11::X11Platform> platform, d
         boxes_ = std::make_unique<QtMessageBoxes>();
 }
 
+namespace {
+
+DesktopHost* runningHost = nullptr;
+
+}  // namespace
+
+void DesktopHost::stopWithoutDisplay() {
+    // Also when the exit comes from inside the normal stop (the station's windows going away).
+    if (runningHost == nullptr || !runningHost->core_ || !runningHost->core_->running()) return;
+    std::fputs("tessary: ending without the X display: the user's state is saved\n", stderr);
+    runningHost->active_ = false;
+    runningHost->core_->stop();
+}
+
 DesktopHost::~DesktopHost() {
+    runningHost = nullptr;
     // Shutdown, the reverse of start(): the window, the engine (its hooks), the hook library, the
     // platform last.
     station_.reset();
@@ -129,6 +147,16 @@ bool DesktopHost::start() {
 
     form_->setOnCloseRequest([this] { platform_->messages().post({mainmsg::Close, 0, 0}); });
     form_->setOnClosing([this] { closing(); });
+    // The end of the X session: the engine stops (the user's state is saved) before any window
+    // goes. Qt ends the process itself (exit) when its own connection is the first to break: the
+    // engine stop then runs on the way out, while this object still lives.
+    runningHost = this;
+    platform::x11::setOnDisplayLost([] {
+        stopWithoutDisplay();
+        QApplication::quit();
+    });
+    static const bool exitHandlerSet = std::atexit(stopWithoutDisplay) == 0;
+    (void)exitHandlerSet;
     // What the tracking kept back while the window was minimised is applied now.
     form_->setOnRestored([this] {
         if (core_ && core_->running()) core_->tracking().applyPending();

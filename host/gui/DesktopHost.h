@@ -67,6 +67,8 @@ private:
     station::gui::stationSettingsT stationSettings() const;
     void applyStationSettings();
     void closing();
+    // The engine stop when the X display has gone (the user's state is saved); once.
+    static void stopWithoutDisplay();
 
     desktopOptionsT options_;
     std::unique_ptr<platform::x11::X11Platform> platform_;

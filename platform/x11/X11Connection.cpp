@@ -7,6 +7,8 @@
 
 #include "platform/x11/X11Connection.h"
 
+#include "platform/x11/DisplayLoss.h"
+
 #include <X11/Xatom.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -69,6 +71,7 @@ std::unique_ptr<X11Connection> X11Connection::open(const char* displayName, std:
         return nullptr;
     }
     XSetErrorHandler(quietHandler);
+    watchForDisplayLoss(display);
     return std::unique_ptr<X11Connection>(new X11Connection(display));
 }
 
@@ -115,6 +118,11 @@ void X11Connection::removeListener(int id) {
 
 void X11Connection::drain() {
     if (draining_) return;  // the outer loop picks up what arrives meanwhile
+    if (displayLost()) {
+        // The closed socket would wake the loop again and again.
+        notifier_->setEnabled(false);
+        return;
+    }
     draining_ = true;
     while (XPending(display_) > 0) {
         XEvent event;
