@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace tes::platform {
 
@@ -41,6 +42,10 @@ public:
     // Queues the events in order; returns how many were accepted. They are processed later, from
     // the message loop, never inside this call.
     virtual std::size_t sendInput(std::span<const InputEvent> events) = 0;
+    // Takes back, in order, the events with this extra information that sendInput accepted and that
+    // have not gone on to the desktop yet (they never will). Desktops that pass input on at once
+    // have none.
+    virtual std::vector<InputEvent> withdrawPending(std::uintptr_t /*extraInfo*/) { return {}; }
 };
 
 }  // namespace tes::platform

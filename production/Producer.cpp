@@ -1,5 +1,7 @@
 #include "production/Producer.h"
 
+#include <algorithm>
+
 #include "production/KeyArgs.h"
 #include "production/KeyDef.h"
 
@@ -66,6 +68,7 @@ void Producer::startProduction(int eraseCount, std::string_view longForm) {
     endAction_ = nullptr;
     // Nothing of an earlier production may go out with this one.
     playback_.clearInput();
+    holdUnsentReplay();
     cache_.discard();
     clipboard_.forgetPasteDirective();
 
@@ -116,9 +119,7 @@ bool Producer::holdBehindReplay(std::uint32_t vk, std::uint32_t scanCode, std::u
     // behind it goes now, and this key behind that.
     if (replayOnItsWay_ > 0 && platform_.clock.nowMs() - replaySentAt_ > kReplayDeadlineMs) {
         replayOnItsWay_ = 0;
-        std::vector<platform::InputEvent> behind = std::move(behindReplay_);
-        behindReplay_.clear();
-        replay(behind);
+        releaseBehindReplay();
     }
     if (replayOnItsWay_ == 0) return false;
     behindReplay_.push_back(replayedKey(vk, scanCode, flags));
@@ -127,6 +128,10 @@ bool Producer::holdBehindReplay(std::uint32_t vk, std::uint32_t scanCode, std::u
 
 void Producer::replayedKeySeen() {
     if (replayOnItsWay_ == 0 || --replayOnItsWay_ > 0) return;
+    releaseBehindReplay();
+}
+
+void Producer::releaseBehindReplay() {
     std::vector<platform::InputEvent> behind = std::move(behindReplay_);
     behindReplay_.clear();
     // A replayed key began a production: the held keys follow the rest of the replay after it.
@@ -135,6 +140,17 @@ void Producer::replayedKeySeen() {
     } else {
         replay(behind);
     }
+}
+
+void Producer::holdUnsentReplay() {
+    // Keys of a replay the desktop has not taken yet would reach the client after this production's
+    // first keys (and be taken back as keys typed during it): they wait behind the rest of the
+    // replay instead, as keys typed before those the user types now.
+    std::vector<platform::InputEvent> unsent = platform_.input.withdrawPending(producerextra::Replayed);
+    if (unsent.empty()) return;
+    behindReplay_.insert(behindReplay_.begin(), unsent.begin(), unsent.end());
+    replayOnItsWay_ -= std::min(replayOnItsWay_, unsent.size());
+    if (replayOnItsWay_ == 0) releaseBehindReplay();
 }
 
 void Producer::replay(const std::vector<platform::InputEvent>& keys) {
@@ -303,6 +319,8 @@ void Producer::endProduction() {
 void Producer::abortProduction() {
     if (!producing_) return;
     producing_ = false;
+    // Nothing of an aborted production reaches the client afterwards.
+    platform_.input.withdrawPending(producerextra::Produced);
     host_.holdKeyboard(false);
     platform_.messages.killTimer(producertimer::Pause);
     pauseProduction_ = 0;

@@ -115,6 +115,9 @@ private:
     stepResultT runHandler(const postedKeyT& step);
     void endProduction();
     void replay(const std::vector<platform::InputEvent>& keys);
+    void holdUnsentReplay();
+    // The keys held behind a replay follow it: after the running production, or now.
+    void releaseBehindReplay();
     void onPauseTimer();
     void onPlaybackFailure(playbackFailureT failure);
     typingTargetT targetFor(const clientDeliveryT& client) const;

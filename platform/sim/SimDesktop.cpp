@@ -69,6 +69,24 @@ public:
         return events.size();
     }
 
+    std::vector<InputEvent> withdrawPending(std::uintptr_t extraInfo) override {
+        std::vector<InputEvent> withdrawn;
+        auto& queue = d_.input_;
+        for (auto it = queue.begin(); it != queue.end();) {
+            if (!it->injected || it->extraInfo != extraInfo) {
+                ++it;
+                continue;
+            }
+            const bool packet = it->vk == vk::Packet;
+            const std::uint32_t flags = (it->up ? keyeventf::KeyUp : 0u) |
+                                        (packet ? keyeventf::Unicode : it->extended ? keyeventf::ExtendedKey : 0u);
+            withdrawn.push_back({static_cast<std::uint16_t>(packet ? 0 : it->vk), static_cast<std::uint16_t>(it->scan),
+                                 flags, it->time, it->extraInfo});
+            it = queue.erase(it);
+        }
+        return withdrawn;
+    }
+
 private:
     SimDesktop& d_;
 };

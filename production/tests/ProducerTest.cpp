@@ -186,6 +186,26 @@ TEST_F(ProducerTest, KeysTypedDuringAProductionArePlayedAfterItInOrder) {
     EXPECT_EQ(replayed, 4);
 }
 
+// Input the desktop has not taken yet: a replay waits behind a production that begins meanwhile, and
+// nothing of an aborted production goes out after the abort.
+TEST_F(ProducerTest, InputNotYetSentFollowsOrDiesWithTheProduction) {
+    producer_.startProduction(0, "first ");
+    desk_.queueKey('A', KeyDirection::Down);
+    desk_.queueKey('A', KeyDirection::Up);
+    ASSERT_TRUE(desk_.runUntil([&] { return !producer_.isProducing(); }));
+    producer_.startProduction(0, "second ");
+    EXPECT_EQ(producer_.typedAhead().size(), 2u);  // the replay, taken back from the desktop
+    settle();
+    EXPECT_EQ(text(), "first second a");
+
+    desk_.editBox(client_.edit)->setTextUtf8("");
+    producer_.startProduction(0, "never typed whole");
+    ASSERT_TRUE(desk_.runUntil([&] { return !text().empty(); }));
+    producer_.abortProduction();
+    settle();
+    EXPECT_LT(text().size(), 3u) << text();
+}
+
 TEST_F(ProducerTest, EscapeAbortsTheProductionAndDropsTheTypedKeys) {
     producer_.startProduction(0, "{PlayText}never typed{/PlayText}{ActivateTessary}more");
     desk_.queueKey('A', KeyDirection::Down);

@@ -70,6 +70,9 @@ public:
         if (failAll) return 0;
         return next_.sendInput(events);
     }
+    std::vector<platform::InputEvent> withdrawPending(std::uintptr_t extraInfo) override {
+        return next_.withdrawPending(extraInfo);
+    }
     struct Batch {
         std::vector<platform::InputEvent> events;
         int delimitersSeenBefore = 0;
