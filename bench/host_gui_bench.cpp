@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/SourceTree.h"
+
 extern char** environ;
 
 namespace {
@@ -218,7 +220,7 @@ BENCHMARK(BM_LongForm2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv) {
     const fs::path self = fs::canonical("/proc/self/exe");
-    const fs::path root = fs::path(__FILE__).parent_path().parent_path();
+    const fs::path root = tes::bench::sourceTree();
     if (std::getenv("TES_BENCH_ON_XVFB") == nullptr) {
         // Again, on a private display of its own.
         setenv("TES_BENCH_ON_XVFB", "1", 1);

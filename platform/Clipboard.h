@@ -30,6 +30,9 @@ public:
     virtual bool hasFormat(ClipFormat format) const = 0;
     // Changes with every change of the content.
     virtual std::uint32_t sequenceNumber() const = 0;
+    // How many times other programs have fetched data this program put on the clipboard (their
+    // requests answered); nothing where the desktop does not tell (then pastes wait fixed times).
+    virtual std::optional<std::uint64_t> fetchCount() const { return std::nullopt; }
 };
 
 // Keeps the clipboard open for one scope.

@@ -12,7 +12,8 @@
 
 namespace tes {
 
-// Kinds select the handler of a token (one byte, 1..122). The numbers are stored in production steps.
+// Kinds select the handler of a token (one byte, 1..122, and internal steps after them). The numbers
+// are stored in production steps.
 enum KeyKind : std::uint8_t {
     ABORT_EXPANSION_KEY = 1,
     ACTIVATE_GLOSSARY_KEY = 2,
@@ -136,6 +137,8 @@ enum KeyKind : std::uint8_t {
     WINDOWS_MESSAGE_KEY = 120,
     WRAP_KEY = 121,
     ZOOM_KEY = 122,
+    // Internal steps of the program's own, with no name in the command language.
+    WAIT_FOR_PASTE_FETCH_KEY = 123,  // text: the clipboard's fetch count before the paste keystroke
 };
 
 // Sub-kinds tell apart the names that share a kind. Keyboard keys use their virtual key as sub-kind

@@ -168,6 +168,7 @@ bool Posting::handles(std::uint8_t kind) {
         case PASTE_HTML_KEY:
         case SMART_PASTE_KEY:
         case PASTE_KEY:
+        case WAIT_FOR_PASTE_FETCH_KEY:
         case COPY_KEY:
         case WAIT_FOR_CLIPBOARD_CHANGE_KEY:
         case SELECT_ALL_KEY:
@@ -214,6 +215,7 @@ stepResultT Posting::run(const postedKeyT& step) {
             break;
         case SMART_PASTE_KEY: smartPaste(text); break;
         case PASTE_KEY: paste(); break;
+        case WAIT_FOR_PASTE_FETCH_KEY: waitForPasteFetch(text); break;
         case COPY_KEY: copySelection(text); break;
         case WAIT_FOR_CLIPBOARD_CHANGE_KEY: return waitForClipboardChange(text);
         case SELECT_ALL_KEY: selectAll(); break;
@@ -342,10 +344,32 @@ void Posting::paste() {
         case PasteAction::Delete: pushCombination(combination::Delete); return;
         case PasteAction::Paste: break;
     }
+    const std::string_view keystroke = client_.pasteMethod == 2 ? combination::ShiftInsert : combination::CtrlV;
+    // Where the desktop tells when the client has fetched the data, that is waited for instead of
+    // fixed pauses around the keystroke.
+    if (const std::optional<std::uint64_t> fetched = s_.clipboard.clipboard().fetchCount()) {
+        push(WAIT_FOR_PASTE_FETCH_KEY, 0, std::to_string(*fetched));
+        pushCombination(keystroke);
+        return;
+    }
     const int slow = settings_.slowKeyThrottle;
     if (slow > 0) pushThrottle(slow);
-    pushCombination(client_.pasteMethod == 2 ? combination::ShiftInsert : combination::CtrlV);
+    pushCombination(keystroke);
     if (slow > 0) pushThrottle(slow);
+}
+
+void Posting::waitForPasteFetch(const std::string& fetchedBefore) {
+    std::uint64_t before = 0;
+    std::from_chars(fetchedBefore.data(), fetchedBefore.data() + fetchedBefore.size(), before);
+    const std::uint64_t start = s_.clock.nowMs();
+    for (;;) {
+        const std::optional<std::uint64_t> fetched = s_.clipboard.clipboard().fetchCount();
+        if (!fetched || *fetched > before) return;
+        // A client that does not paste on the keystroke never asks: the production goes on.
+        const std::uint64_t waited = s_.clock.nowMs() - start;
+        if (waited >= kPasteFetchTimeoutMs || !s_.failure.stillProducing()) return;
+        s_.messages.dispatchFor(kPasteFetchPollInterval);
+    }
 }
 
 void Posting::pushCopyKeystroke() {

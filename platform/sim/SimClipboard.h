@@ -20,6 +20,9 @@ public:
     std::optional<std::string> data(ClipFormat format) const override;
     bool hasFormat(ClipFormat format) const override;
     std::uint32_t sequenceNumber() const override { return sequence_; }
+    std::optional<std::uint64_t> fetchCount() const override {
+        return reportsFetches_ ? std::optional<std::uint64_t>(fetches_) : std::nullopt;
+    }
 
     // Test side.
     void failNextOpens(int count) { failuresLeft_ = count; }
@@ -35,12 +38,20 @@ public:
     // The text a client pasting would get, as UTF-8 (Unicode text, else the 1252 text).
     std::string textUtf8() const;
     const std::map<ClipFormat, std::string>& content() const { return formats_; }
+    // A client pasting: it fetches the content (counted when the desktop reports fetches).
+    const std::map<ClipFormat, std::string>& fetch() {
+        ++fetches_;
+        return formats_;
+    }
+    void setReportsFetches(bool reports) { reportsFetches_ = reports; }
 
 private:
     std::map<ClipFormat, std::string> formats_;
     std::uint32_t sequence_ = 1;
     bool open_ = false;
     bool heldByOther_ = false;
+    bool reportsFetches_ = false;
+    std::uint64_t fetches_ = 0;
     int failuresLeft_ = 0;
     int openAttempts_ = 0;
 };

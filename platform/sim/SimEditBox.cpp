@@ -132,7 +132,7 @@ void SimEditBox::cut() {
 }
 
 void SimEditBox::paste() {
-    const auto& formats = clipboard_.content();
+    const auto& formats = clipboard_.fetch();
     std::u32string pasted;
     if (auto it = formats.find(ClipFormat::UnicodeText); it != formats.end()) {
         pasted = fromClipboardLines(utf16ToU32(clipBytesToUtf16(it->second)));

@@ -14,8 +14,11 @@ namespace tes::platform::x11 {
 
 class QtClipboard final : public Clipboard {
 public:
-    QtClipboard();  // needs a QGuiApplication
+    // Needs a QGuiApplication. The atoms are the server's CLIPBOARD, TARGETS and TIMESTAMP.
+    QtClipboard(std::uint32_t clipboardAtom, std::uint32_t targetsAtom, std::uint32_t timestampAtom);
     ~QtClipboard() override;
+    QtClipboard(const QtClipboard&) = delete;
+    QtClipboard& operator=(const QtClipboard&) = delete;
 
     bool open() override;
     void close() override;
@@ -24,6 +27,9 @@ public:
     std::optional<std::string> data(ClipFormat format) const override;
     bool hasFormat(ClipFormat format) const override;
     std::uint32_t sequenceNumber() const override { return sequence_; }
+    // The requests for data (not for the list of formats) that other programs made of the
+    // clipboard while this program owned it: Qt answers each in the same turn of the event loop.
+    std::optional<std::uint64_t> fetchCount() const override { return fetches_; }
 
 private:
     const QMimeData* source() const;
@@ -33,6 +39,9 @@ private:
     bool unicodeSet_ = false;
     std::uint32_t sequence_ = 1;
     QMetaObject::Connection changed_;
+    class RequestFilter;
+    std::unique_ptr<RequestFilter> requests_;
+    std::uint64_t fetches_ = 0;
 };
 
 }  // namespace tes::platform::x11

@@ -340,6 +340,26 @@ TEST_F(ProducerTest, APasteIsPacedByTheSlowKeyThrottle) {
     for (const auto& m : handled_) EXPECT_FALSE(m.id == platform::WM_TIMER && m.wParam == producertimer::Pause);
 }
 
+// Where the desktop tells when the client has fetched the clipboard's data, the paste waits for
+// that instead of fixed pauses; a client that never fetches holds it up for a bounded time only.
+TEST_F(ProducerTest, AConfirmedPasteWaitsForTheClientsFetch) {
+    desk_.clipboard().setReportsFetches(true);
+    const std::uint64_t start = desk_.now();
+    produce(0, "{PasteText}confirmed{/PasteText}");
+    EXPECT_EQ(text(), "confirmed");
+    for (const auto& m : handled_) EXPECT_FALSE(m.id == platform::WM_TIMER && m.wParam == producertimer::Pause);
+    EXPECT_LT(desk_.now() - start, 2u * static_cast<std::uint64_t>(host_.config.slowKeyThrottle));
+
+    // The keystroke pastes nothing in a window that is no text client.
+    const platform::WindowId plain = desk_.createWindow({client_.thread, "Plain", {100, 100, 900, 700}, client_.top});
+    desk_.setFocus(plain);
+    const std::uint64_t again = desk_.now();
+    produce(0, "{PasteText}never fetched{/PasteText}");
+    EXPECT_FALSE(producer_.isProducing());
+    EXPECT_GE(desk_.now() - again, kPasteFetchTimeoutMs);
+    EXPECT_LT(desk_.now() - again, kPasteFetchTimeoutMs + 500);
+}
+
 TEST_F(ProducerTest, AThrottledTextGoesOneCharacterPerSliceWithPauses) {
     host_.delivery.throttle = 30;
     produce(0, "abc");
