@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The program on a real X display (run under run-under-xvfb.sh): tessary on a fresh copy of the
 # shipped data, the logging test client in front, keys typed with xdotool.
-#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long|client-first]
+#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long|client-first|terminal]
 # basic: a short form and the word marker give the long form (also a 30-character one); a second
 # tessary exits 0 and leaves the first running.
 # long: a 2,000-character long form arrives whole, and keys typed during its production arrive
 # after it, in order.
 # client-first: the window active before tessary starts gets an expansion.
+# terminal: a long form that a text editor would get pasted arrives whole in xterm (Ctrl+V does not
+# paste in terminals: the shipped settings type it there), and Enter typed during it after it.
 set -u
 tessary=$1 client=$2 data=$3 mode=${4:-basic}
 
@@ -90,6 +92,32 @@ start_client() {
   client_pid=$!
   wait_for 20 bring_client_to_front || fail "the test client did not come to the front (active: $(xdotool getactivewindow 2>&1), client: $(xdotool search --class "^TesTestClient$" 2>&1 | tr "\n" " "), focus: $(xdotool getwindowfocus 2>&1))"
 }
+# terminal: xterm runs cat, which writes each line typed to a file once Enter ends it.
+if [ "$mode" = terminal ]; then
+  command -v xterm >/dev/null 2>&1 || { echo "SKIPPED: xterm is not installed" >&2; exit 77; }
+  start_tessary
+  xterm -title "tessary terminal test" -e sh -c "exec cat > '$work/terminal.txt'" &
+  client_pid=$!
+  term_in_front() {
+    local w
+    w=$(xdotool search --pid "$client_pid" 2>/dev/null | head -n1)
+    [ -n "$w" ] || return 1
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] || { xdotool windowactivate "$w" 2>/dev/null; return 1; }
+    [ -f "$work/terminal.txt" ]
+  }
+  wait_for 20 term_in_front || fail "xterm did not come to the front"
+  xdotool type --delay 20 'qqlong]'
+  xdotool key Return
+  line_is() { [ "$(cat "$work/terminal.txt" 2>/dev/null)" = "$1" ]; }
+  wait_for 15 line_is "${long2k} " || {
+    got=$(cat "$work/terminal.txt" 2>/dev/null)
+    fail "xterm received ${#got} characters: '${got:0:60}...${got: -20}', expected the 2,000-character long form"
+  }
+  echo "ok: the 2,000-character long form arrives whole in xterm, Enter after it"
+  kill -TERM "$tes_pid"; wait "$tes_pid"; status=$?; tes_pid=""
+  [ $status -eq 0 ] || fail "tessary ended with status $status after SIGTERM"
+  exit 0
+fi
 # client-first: the client is the active window before tessary starts, and is its client at once.
 if [ "$mode" = client-first ]; then
   start_client
