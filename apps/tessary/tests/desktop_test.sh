@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The program on a real X display (run under run-under-xvfb.sh): tessary on a fresh copy of the
 # shipped data, the logging test client in front, keys typed with xdotool.
-#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long|client-first|terminal]
+#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long|client-first|terminal|keys]
 # basic: a short form and the word marker give the long form (also a 30-character one); a second
 # tessary exits 0 and leaves the first running.
 # long: a 2,000-character long form arrives whole, and keys typed during its production arrive
 # after it, in order.
 # client-first: the window active before tessary starts gets an expansion.
+# keys: the keyboard during a production: Escape during a wait aborts it and never reaches the client;
+# Enter typed during a long production arrives once, after it; a production waits while the user
+# holds Shift and arrives whole when it is let go, or not at all after Escape.
 # terminal: a long form that a text editor would get pasted arrives whole in xterm (Ctrl+V does not
 # paste in terminals: the shipped settings type it there), and Enter typed during it after it.
 set -u
@@ -59,6 +62,8 @@ s=s+"z"*(2000-len(s)); print(s)')
 [ ${#long2k} -eq 2000 ] || fail "test long form is ${#long2k} characters"
 # The entries join the current glossary (suggestions come from it).
 entries="<data short=\"qqmid\" long=\"$long30\" />\n<data short=\"qqlong\" long=\"$long2k\" />"
+entries="$entries\n<data short=\"qqwait\" long=\"before{Wait}1500{/Wait}after\" />"
+entries="$entries\n<data short=\"qqshift\" long=\"{Wait}300{/Wait}shifted text\" />"
 sed -i "s|</entries>|${entries}\n</entries>|" "$user/Glossary/English.xglo"
 grep -q 'short="qqlong"' "$user/Glossary/English.xglo" || fail "test entries not added"
 # The test client cannot paste: long texts are typed to it.
@@ -181,6 +186,52 @@ if [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
   sleep 0.3  # the station's repaint after the last key
   import -window root "$TESSARY_SCREENSHOTS/tessary-station.png" && echo "ok: screenshot $TESSARY_SCREENSHOTS/tessary-station.png"
 fi
+
+elif [ "$mode" = keys ]; then
+# Escape during {Wait}: the production ends at once, the client never sees the Escape, and the keys
+# typed next are a fresh start.
+xdotool type --delay 20 'qqwait]'
+ends_with() { case "$(text)" in *"$1") return 0 ;; esac; return 1; }
+wait_for 10 ends_with 'before' || fail "qqwait] gave '$(text)'"
+xdotool key Escape
+xdotool type --delay 20 'thx]'
+wait_for 10 text_is 'thanks beforethanks ' || fail "Escape during the wait, then thx], gave '$(text)'"
+echo "ok: Escape during a wait aborts it and does not reach the client"
+
+# Enter typed during a 2,000-character production arrives once, after it.
+xdotool type --delay 20 'qqlong]'
+xdotool key Return
+xdotool type --delay 10 'kmw'
+# (a new line begins a sentence: the capitalization rules make the k a K)
+expected="thanks beforethanks ${long2k} "$'\n'"Kmw"
+wait_for 15 text_is "$expected" || {
+  got=$(text)
+  fail "Enter during the long production: the client shows ${#got} characters ending in '${got: -30}'"
+}
+echo "ok: Enter typed during a long production arrives once, after it"
+
+# Shift pressed during a production (in its first wait): its text waits for Shift to be let go.
+waits_for_modifiers() { [ "$(grep -c 'waits for the user to let go' "$work/keys.log")" -gt "$1" ]; }
+for ending in release escape; do
+  waited=$(grep -c 'waits for the user to let go' "$work/keys.log")
+  xdotool type --delay 20 ' qqshift]'
+  xdotool keydown Shift_L
+  wait_for 10 waits_for_modifiers "$waited" || fail "the production did not wait for Shift"
+  if [ "$ending" = release ]; then
+    xdotool keyup Shift_L
+    expected="$expected shifted text "
+    wait_for 10 text_is "$expected" || fail "with Shift held the production gave '$(text)'"
+    echo "ok: a production waits while Shift is held and arrives whole when it is let go"
+  else
+    xdotool key Escape
+    xdotool keyup Shift_L
+    xdotool type --delay 20 'thx]'
+    # (the space typed after the last production's own space is one with it)
+    expected="${expected}thanks "
+    wait_for 10 text_is "$expected" || fail "Escape while Shift held, then thx], gave '$(text)'"
+    echo "ok: after Escape nothing of the waiting production arrives"
+  fi
+done
 
 elif [ "$mode" = long ]; then
 # 2,000 characters, with keys typed while they arrive.

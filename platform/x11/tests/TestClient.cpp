@@ -1,7 +1,8 @@
 // A small X client for the desktop tests: one window (class "TesTestClient") that takes the focus
 // when mapped and keeps what it is typed, as a text editor would, in a file: characters as the
 // input method gives them (dead keys composed), BackSpace removing the last character, Return a
-// line feed, Tab a tab. The file is rewritten after every key, so a test reads what the client shows.
+// line feed, Tab a tab, Escape "<Esc>". The file is rewritten after every key, so a test reads what
+// the client shows.
 //
 //   tes_x11_testclient FILE [TITLE]
 #include <X11/Xlib.h>
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
                     text.push_back('\n');
                 } else if (sym == XK_Tab) {
                     text.push_back('\t');
+                } else if (sym == XK_Escape) {
+                    text += "<Esc>";  // tests check that none reaches the client
                 } else if (n > 0 && static_cast<unsigned char>(buf[0]) >= 0x20 && buf[0] != 0x7F) {
                     text.append(buf, static_cast<std::size_t>(n));
                 }
