@@ -1,7 +1,8 @@
 // tessary on a real X display: the time from the word marker to the last character the client
-// receives, for a 30-character long form, and the characters per second of a 2,000-character one.
+// receives, for a 30-character long form, the characters per second of a 2,000-character one typed,
+// and the time of the same long form pasted (into a Qt client, which takes pastes).
 // The program re-runs itself on a private Xvfb display with openbox (platform/x11's wrapper), starts
-// tessary on a fresh copy of the shipped data and the logging test client, and types with XTEST.
+// tessary on a fresh copy of the shipped data and the logging test clients, and types with XTEST.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <benchmark/benchmark.h>
@@ -77,9 +78,12 @@ bool endsWith(const std::string& text, const std::string& tail) {
 // The desktop the benchmarks type on.
 struct Desk {
     fs::path work;
-    fs::path clientFile;
+    fs::path clientFile;    // the typing client's text
+    fs::path pastingFile;   // the Qt client's text
+    fs::path activeFile;    // the text of the client in front
     pid_t tessary = -1;
     pid_t client = -1;
+    pid_t pastingClient = -1;
     Display* display = nullptr;
     std::string error;
 
@@ -105,12 +109,18 @@ struct Desk {
         writeFile(glossary, text);
         std::ofstream(user / "Settings" / "UserPref.ini", std::ios::app)
             << "\n[tes_x11_testclient]\nCopyPasteLevel=100000\n\n[tes_x11_testclient::TesTestClient]\n"
-               "CopyPasteLevel=100000\n";
+               "CopyPasteLevel=100000\n\n[tes_qt_testclient]\nCopyPasteLevel=16\n";
 
         tessary = spawn({(bin / "tessary").string(), "/user=" + user.string()}, work / "tessary.log");
         if (tessary < 0) return fail("tessary did not start");
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        pastingFile = work / "pasting.txt";
+        pastingClient = spawn({(bin / "tes_qt_testclient").string(), pastingFile.string(), (work / "pastes.log").string()},
+                              work / "pasting.log");
+        if (pastingClient < 0) return fail("the Qt test client did not start");
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
         clientFile = work / "client.txt";
+        activeFile = clientFile;
         client = spawn({(bin / "tes_x11_testclient").string(), clientFile.string()}, work / "client.log");
         if (client < 0) return fail("the test client did not start");
         display = XOpenDisplay(nullptr);
@@ -146,7 +156,18 @@ struct Desk {
         }
     }
 
-    std::string text() const { return readFile(clientFile); }
+    std::string text() const { return readFile(activeFile); }
+
+    // Brings the client of this class to the front, as a click would; its text is read from then on.
+    bool activate(const std::string& windowClass, const fs::path& file) {
+        const pid_t pid = spawn({"/usr/bin/xdotool", "search", "--class", "^" + windowClass + "$", "windowactivate", "--sync"},
+                                work / "xdotool.log");
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+        activeFile = file;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the program follows the focus
+        return true;
+    }
 
     bool waitFor(const std::string& tail, std::chrono::milliseconds limit) const {
         const auto deadline = Clock::now() + limit;
@@ -169,7 +190,7 @@ struct Desk {
 
     void stop() {
         if (display != nullptr) XCloseDisplay(display);
-        for (pid_t pid : {client, tessary}) {
+        for (pid_t pid : {client, pastingClient, tessary}) {
             if (pid > 0) {
                 kill(pid, SIGTERM);
                 waitpid(pid, nullptr, 0);
@@ -215,6 +236,25 @@ void BM_LongForm2000(benchmark::State& state) {
         state.counters["chars_per_second"] = static_cast<double>(longForm.size()) * static_cast<double>(state.iterations()) / total;
 }
 BENCHMARK(BM_LongForm2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The clipboard, the paste keystroke and the client's fetch of the data, instead of 2,000 keys.
+void BM_LongForm2000Pasted(benchmark::State& state) {
+    const std::string longForm = long2000();
+    if (!desk->activate("TesQtClient", desk->pastingFile)) {
+        state.SkipWithError("the Qt client did not come to the front");
+        return;
+    }
+    for (auto _ : state) {
+        const double seconds = desk->expand("qqlong", longForm, std::chrono::seconds(15));
+        if (seconds < 0) {
+            state.SkipWithError("the pasted 2,000-character long form did not arrive");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    desk->activate("TesTestClient", desk->clientFile);
+}
+BENCHMARK(BM_LongForm2000Pasted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
