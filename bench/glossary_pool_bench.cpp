@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/FileList.h"
-#include "bench/SourceTree.h"
+#include "base/testing/SourceTree.h"
 #include "glossary/GlossaryParse_xglo.h"
 #include "glossary/pool/TesGlossaries.h"
 #include "settings/TesConfig.h"
@@ -26,7 +26,7 @@ public:
         std::string pattern = (fs::temp_directory_path() / "tes-pool-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         path_ = fs::canonical(pattern).string();
-        fs::copy(bench::sourceTree() / "data", path_, fs::copy_options::recursive);
+        fs::copy(testing::sourceTree() / "data", path_, fs::copy_options::recursive);
         for (const char* sub : {"Glossary", "Settings", "Configs", "Temp"}) fs::create_directories(path_ + "/" + sub);
         config_ = computeConfig({path_, "", "", false}, configEnvironmentT{});
         setActiveConfig(config_);

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/SourceTree.h"
+#include "base/testing/SourceTree.h"
 
 extern char** environ;
 
@@ -260,7 +260,7 @@ BENCHMARK(BM_LongForm2000Pasted)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv) {
     const fs::path self = fs::canonical("/proc/self/exe");
-    const fs::path root = tes::bench::sourceTree();
+    const fs::path root = tes::testing::sourceTree();
     if (std::getenv("TES_BENCH_ON_XVFB") == nullptr) {
         // Again, on a private display of its own.
         setenv("TES_BENCH_ON_XVFB", "1", 1);

@@ -66,7 +66,6 @@ function(tes_use_test_pch name)
     file(WRITE ${PROJECT_BINARY_DIR}/tes_test_pch.cpp "// the shared precompiled header of the tests\n")
     add_library(tes_test_pch OBJECT ${PROJECT_BINARY_DIR}/tes_test_pch.cpp)
     target_link_libraries(tes_test_pch PRIVATE GTest::gtest GTest::gmock tes_options)
-    target_compile_definitions(tes_test_pch PRIVATE TES_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     target_compile_options(tes_test_pch PRIVATE -fPIC)
     target_precompile_headers(tes_test_pch PRIVATE
       <gtest/gtest.h> <gmock/gmock.h>
@@ -90,7 +89,6 @@ function(tes_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main tes_options)
-  target_compile_definitions(${name} PRIVATE TES_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   tes_use_test_pch(${name})
   # A test program's files share most of their headers: compiled in batches they are parsed once.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)

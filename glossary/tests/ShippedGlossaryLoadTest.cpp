@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/testing/SourceTree.h"
 #include "glossary/GlossaryIO.h"
 #include "glossary/GlossaryParse_xglo.h"
 #include "settings/tests/TempFolder.h"
@@ -14,7 +15,7 @@ namespace {
 
 using testing::readBytes;
 
-const std::string dataFolder = std::string(TES_SOURCE_DIR) + "/data";
+const std::string dataFolder = (testing::sourceTree() / "data").string();
 
 class recordingPromptT : public glossaryPromptT {
 public:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/CharClass.h"
+#include "base/testing/SourceTree.h"
 #include "base/Case.h"
 #include "base/Xml.h"
 #include "settings/FirstUse.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 using testing::readBytes;
 using testing::tempFolderT;
 
-const std::string dataFolder = std::string(TES_SOURCE_DIR) + "/data";
+const std::string dataFolder = (testing::sourceTree() / "data").string();
 
 struct entryT {
     std::string shortForm;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/FileList.h"
+#include "base/testing/SourceTree.h"
 #include "glossary/pool/GlossaryPool.h"
 #include "settings/ConfigMessages.h"
 #include "settings/IniUtils.h"
@@ -113,7 +114,7 @@ protected:
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         user = fs::canonical(pattern).string();
         clearPathCache();
-        if (shippedData) fs::copy(fs::path(TES_SOURCE_DIR) / "data", user, fs::copy_options::recursive);
+        if (shippedData) fs::copy(testing::sourceTree() / "data", user, fs::copy_options::recursive);
         for (const char* sub : {"Glossary", "Settings", "Configs", "Temp"}) fs::create_directories(user + "/" + sub);
         config = computeConfig({user, "", "", false}, configEnvironmentT{});
         for (const std::string& f : {config.mainSettingsFile, config.userPreferencesFile, config.technicalPreferencesFile})

@@ -1,11 +1,11 @@
 #pragma once
-// The source tree a benchmark program was built from: the first folder above the program that holds
-// the shipped data and the X test wrapper (builds live inside the tree, build/<config>/bin). Paths
-// compiled into the program would tie the compiler cache to one clone.
+// The source tree a test or benchmark program was built from: the first folder above the program
+// that holds the shipped data and the X test wrapper (builds live inside the tree,
+// build/<config>/bin). A path compiled into the program would tie the compiler cache to one clone.
 #include <cstdlib>
 #include <filesystem>
 
-namespace tes::bench {
+namespace tes::testing {
 
 inline std::filesystem::path sourceTree() {
     namespace fs = std::filesystem;
@@ -17,4 +17,4 @@ inline std::filesystem::path sourceTree() {
     return fs::current_path(ec);
 }
 
-}  // namespace tes::bench
+}  // namespace tes::testing
