@@ -214,20 +214,22 @@ echo "ok: Enter typed during a long production arrives once, after it"
 waits_for_modifiers() { [ "$(grep -c 'waits for the user to let go' "$work/keys.log")" -gt "$1" ]; }
 for ending in release escape; do
   waited=$(grep -c 'waits for the user to let go' "$work/keys.log")
+  # Shift goes down once the short form is erased (the typed space joins the last production's own).
+  [ "$ending" = release ] && erased="$expected " || erased="$expected"
   xdotool type --delay 20 ' qqshift]'
+  wait_for 10 text_is "$erased" || fail "qqshift] did not erase its short form: '$(text)'"
   xdotool keydown Shift_L
   wait_for 10 waits_for_modifiers "$waited" || fail "the production did not wait for Shift"
   if [ "$ending" = release ]; then
     xdotool keyup Shift_L
-    expected="$expected shifted text "
+    expected="$erased""shifted text "
     wait_for 10 text_is "$expected" || fail "with Shift held the production gave '$(text)'"
     echo "ok: a production waits while Shift is held and arrives whole when it is let go"
   else
     xdotool key Escape
     xdotool keyup Shift_L
     xdotool type --delay 20 'thx]'
-    # (the space typed after the last production's own space is one with it)
-    expected="${expected}thanks "
+    expected="${erased}thanks "
     wait_for 10 text_is "$expected" || fail "Escape while Shift held, then thx], gave '$(text)'"
     echo "ok: after Escape nothing of the waiting production arrives"
   fi

@@ -129,8 +129,9 @@ class Soak:
         if expected is not None:
             got = self.text()
             at = next((i for i, (a, b) in enumerate(zip(got, expected)) if a != b), min(len(got), len(expected)))
-            print(f"--- first difference at {at} of {len(expected)}:\n  expected {expected[at - 40:at + 40]!r}\n"
-                  f"  got      {got[at - 40:at + 40]!r}", file=sys.stderr)
+            near = max(0, at - 40)
+            print(f"--- first difference at {at} of {len(expected)}:\n  expected {expected[near:at + 40]!r}\n"
+                  f"  got      {got[near:at + 40]!r}", file=sys.stderr)
         keep = os.environ.get("TESSARY_SOAK_KEEP")  # a folder to keep the whole trace in
         if keep and os.path.exists(self.trace):
             shutil.copy(self.trace, keep)

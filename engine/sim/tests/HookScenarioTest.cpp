@@ -296,6 +296,24 @@ TEST_F(HookScenario, KeysTypedDuringAProductionAreQueued) {
     EXPECT_EQ(line(), "");
 }
 
+// Keys the user types while a replay is on its way go behind it: the hook neither interprets them nor
+// lets them through, and it counts every replayed key it sees, even during a production.
+TEST_F(HookScenario, KeysTypedWhileAReplayIsOnItsWayWaitBehindIt) {
+    producer.replayOnItsWay = 2;
+    desk.typeKey('B', KeyDirection::Down);
+    EXPECT_EQ(producer.behindReplay.size(), 1u);
+    EXPECT_EQ(line(), "");
+    EXPECT_TRUE(typedKeysReceived().empty());
+    inject('A', false, extrainfo::Replayed);
+    EXPECT_EQ(line(), "a");  // the replay itself is interpreted
+    producer.producing = true;
+    desk.typeKey(vk::Escape, KeyDirection::Down);  // Escape still aborts a production
+    EXPECT_EQ(postedCount(platform::WM_ABORT_PRODUCTION), 1);
+    inject('A', true, extrainfo::Replayed);
+    EXPECT_EQ(producer.replayOnItsWay, 0);
+    EXPECT_EQ(producer.behindReplay.size(), 1u);
+}
+
 TEST_F(HookScenario, EscapeDuringAProductionAbortsIt) {
     producer.producing = true;
     desk.typeKey(vk::Escape, KeyDirection::Down);
