@@ -64,6 +64,9 @@ public:
     virtual bool isEnabled(WindowId window) const = 0;
     virtual bool hasCaption(WindowId window) const = 0;
     virtual bool isNoActivate(WindowId window) const = 0;  // never takes the foreground when clicked
+    // Part of the desktop's own shell (the desktop, a panel or dock, a menu, a notification): nobody
+    // types into it. The Windows shell is known by its program names instead.
+    virtual bool isDesktopShell(WindowId /*window*/) const { return false; }
     virtual WindowId rootWindow(WindowId window) const = 0;  // top-level ancestor (itself if top-level)
     virtual std::string className(WindowId window) const = 0;  // UTF-8; empty when unknown
     virtual ThreadId threadOf(WindowId window) const = 0;

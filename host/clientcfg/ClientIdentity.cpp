@@ -62,6 +62,7 @@ windowIdentityT readWindowIdentity(const platform::Windows& windows, platform::W
     // The desktop gives no window title, so the "HwndWrapper" rule keeps the class.
     identity.className = recordedClassName(fromUtf8(windows.className(window)));
     identity.applicationFrameHost = isApplicationFrameHost(identity.executableName);
+    identity.desktopShell = windows.isDesktopShell(window);
     return identity;
 }
 

@@ -22,6 +22,7 @@ struct windowIdentityT {
     std::string executableName;  // file name of executablePath
     std::string className;       // as recorded (recordedClassName)
     bool applicationFrameHost = false;  // the process is "ApplicationFrameHost.exe"
+    bool desktopShell = false;          // the desktop, a panel, a dock, a menu (Windows::isDesktopShell)
     bool operator==(const windowIdentityT&) const = default;
 };
 

@@ -26,6 +26,15 @@ constexpr std::array<std::string_view, 13> excludedPrograms{
     "taskmgr.exe",
 };
 
+// The shells of Linux desktops: desktops, panels, docks, launchers and notifications (their windows
+// mostly say so through their window type as well).
+constexpr std::array<std::string_view, 22> linuxShellPrograms{
+    "plasmashell", "gnome-shell",  "xfce4-panel", "xfdesktop",   "lxpanel",       "lxqt-panel",
+    "mate-panel",  "budgie-panel", "tint2",       "polybar",     "plank",         "docky",
+    "cairo-dock",  "conky",        "dunst",       "xfce4-notifyd", "krunner",     "rofi",
+    "dmenu",       "ulauncher",    "albert",      "synapse",
+};
+
 // Explorer's own file windows are clients; its other windows (the desktop, the task bar) are not.
 constexpr std::array<std::string_view, 3> explorerClientClasses{"ApplicationFrameWindow", "CabinetWClass",
                                                                  "ExploreWClass"};
@@ -55,7 +64,7 @@ bool isExcludedWindow(std::string_view executableName, std::string_view classNam
         return std::none_of(explorerClientClasses.begin(), explorerClientClasses.end(),
                             [&](std::string_view c) { return sameText(className, c); });
     }
-    return isAnyProgram(executableName, excludedPrograms);
+    return isAnyProgram(executableName, excludedPrograms) || isAnyProgram(executableName, linuxShellPrograms);
 }
 
 bool isAssistedOwnWindow(std::string_view className, const technicalOptionsT& technical, bool modalDialogOpen) {
@@ -68,7 +77,8 @@ bool isAssistedOwnWindow(std::string_view className, const technicalOptionsT& te
 windowClassT classifyWindow(const windowIdentityT& identity, bool ownProcess, bool assisted) {
     if (ownProcess) return assisted ? windowClassT::Client : windowClassT::Ignored;
     if (isIgnoredProgram(identity.executableName)) return windowClassT::Ignored;
-    if (isExcludedWindow(identity.executableName, identity.className)) return windowClassT::Excluded;
+    if (identity.desktopShell || isExcludedWindow(identity.executableName, identity.className))
+        return windowClassT::Excluded;
     return windowClassT::Client;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Which windows may become the client. The program's own windows never do (except the add-entry and
 // edit-entry dialogs when the user allows typing there); a few programs are ignored (the program's
-// own tools) and a few system windows are excluded (the desktop, the task manager, search). An
-// ignored or excluded window leaves the previous client in place.
+// own tools) and the system's own windows are excluded (the desktop, panels and docks, the task
+// manager, search, by window type where the desktop tells it and by program name). An ignored or
+// excluded window leaves the previous client in place.
 #include <string_view>
 
 #include "host/clientcfg/ClientIdentity.h"

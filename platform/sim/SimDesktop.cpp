@@ -194,6 +194,10 @@ public:
         const WindowRec* w = d_.window(window);
         return w != nullptr && w->desc.noActivate;
     }
+    bool isDesktopShell(WindowId window) const override {
+        const WindowRec* w = d_.window(window);
+        return w != nullptr && w->desc.desktopShell;
+    }
     WindowId rootWindow(WindowId window) const override { return d_.rootOf(window); }
     std::string className(WindowId window) const override {
         const WindowRec* w = d_.window(window);

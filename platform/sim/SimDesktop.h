@@ -37,6 +37,7 @@ struct WindowSpec {
     bool enabled = true;
     bool hasCaption = true;
     bool noActivate = false;
+    bool desktopShell = false;  // the desktop, a panel, a dock
     Rect frameMargins{};  // widths of the invisible borders on each side
     bool editBox = false;  // the window is a text client
 };

@@ -178,6 +178,21 @@ bool X11Windows::hasCaption(WindowId window) const {
     return true;
 }
 
+bool X11Windows::isDesktopShell(WindowId window) const {
+    if (window == kNoWindow) return false;
+    auto& c = const_cast<X11Connection&>(conn_);
+    for (Atom type : atomList(window, "_NET_WM_WINDOW_TYPE")) {
+        for (const char* shell : {"_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_TOOLBAR",
+                                  "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_SPLASH",
+                                  "_NET_WM_WINDOW_TYPE_NOTIFICATION", "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                                  "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                                  "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_DND"}) {
+            if (type == c.atom(shell)) return true;
+        }
+    }
+    return false;
+}
+
 bool X11Windows::isNoActivate(WindowId window) const {
     if (window == kNoWindow) return false;
     auto& c = const_cast<X11Connection&>(conn_);

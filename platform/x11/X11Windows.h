@@ -51,6 +51,7 @@ public:
     bool isEnabled(WindowId window) const override;
     bool hasCaption(WindowId window) const override;
     bool isNoActivate(WindowId window) const override;
+    bool isDesktopShell(WindowId window) const override;
     WindowId rootWindow(WindowId window) const override;
     std::string className(WindowId window) const override;
     ThreadId threadOf(WindowId window) const override;

@@ -63,7 +63,7 @@ s=s+"z"*(2000-len(s)); print(s)')
 # The entries join the current glossary (suggestions come from it).
 entries="<data short=\"qqmid\" long=\"$long30\" />\n<data short=\"qqlong\" long=\"$long2k\" />"
 entries="$entries\n<data short=\"qqwait\" long=\"before{Wait}1500{/Wait}after\" />"
-entries="$entries\n<data short=\"qqshift\" long=\"{Wait}300{/Wait}shifted text\" />"
+entries="$entries\n<data short=\"zqshift\" long=\"{Wait}300{/Wait}shifted text\" />"
 sed -i "s|</entries>|${entries}\n</entries>|" "$user/Glossary/English.xglo"
 grep -q 'short="qqlong"' "$user/Glossary/English.xglo" || fail "test entries not added"
 # The test client cannot paste: long texts are typed to it.
@@ -216,8 +216,8 @@ for ending in release escape; do
   waited=$(grep -c 'waits for the user to let go' "$work/keys.log")
   # Shift goes down once the short form is erased (the typed space joins the last production's own).
   [ "$ending" = release ] && erased="$expected " || erased="$expected"
-  xdotool type --delay 20 ' qqshift]'
-  wait_for 10 text_is "$erased" || fail "qqshift] did not erase its short form: '$(text)'"
+  xdotool type --delay 20 ' zqshift]'
+  wait_for 10 text_is "$erased" || fail "zqshift] did not erase its short form: '$(text)'"
   xdotool keydown Shift_L
   wait_for 10 waits_for_modifiers "$waited" || fail "the production did not wait for Shift"
   if [ "$ending" = release ]; then

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "base/Text.h"
 #include "glossary/PairDef.h"
@@ -68,6 +71,29 @@ TEST(HostTrackingTest, AnotherClientInFrontForgetsWhatWasTyped) {
     // "x]" alone is no short form: the "th" before the other client came to the front is forgotten.
     ASSERT_TRUE(host.type("x]", {}, error)) << error;
     EXPECT_EQ(host.clientText().find("thanks"), std::string::npos) << host.clientText();
+}
+
+// A panel or dock taking the focus (a click on it) is not the client: the client stays, and no
+// settings are written for the panel's program.
+TEST(HostTrackingTest, ADesktopPanelNeverBecomesTheClient) {
+    SimHost host{simHostOptionsT{}};
+    std::string error;
+    ASSERT_TRUE(host.start(error)) << error;
+    platform::sim::SimDesktop& desk = host.desktop();
+    const platform::ProcessId panelProcess = desk.createProcess("/usr/bin/somepanel");
+    platform::sim::WindowSpec panel;
+    panel.thread = desk.createThread(panelProcess);
+    panel.className = "Somepanel";
+    panel.hasCaption = false;
+    panel.desktopShell = true;
+    desk.activate(desk.createWindow(panel));
+    host.settle();
+    EXPECT_EQ(host.core().tracking().clientWindow(), host.client().top);
+    for (const char* file : {"UserPref.ini", "TechPref.ini"}) {
+        std::ifstream in(std::filesystem::path(host.userFolder()) / "Settings" / file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("somepanel"), std::string::npos) << file;
+    }
 }
 
 TEST(HostTrackingTest, TheWindowsHearOfNewListsAndOfTheActiveGlossaries) {

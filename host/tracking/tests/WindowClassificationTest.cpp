@@ -45,6 +45,11 @@ TEST(WindowClassification, OwnIgnoredExcludedAndClients) {
         {"dwm.exe", "Dwm", false, false, windowClassT::Excluded},
         {"sndvol.exe", "#32770", false, false, windowClassT::Excluded},
         {"StartMenuExperienceHost.exe", "Windows.UI.Core.CoreWindow", false, false, windowClassT::Excluded},
+        // the shells of Linux desktops
+        {"plasmashell", "plasmashell", false, false, windowClassT::Excluded},
+        {"xfce4-panel", "Xfce4-panel", false, false, windowClassT::Excluded},
+        {"gnome-shell", "Gnome-shell", false, false, windowClassT::Excluded},
+        {"rofi", "Rofi", false, false, windowClassT::Excluded},
         // everything else
         {"notepad.exe", "Notepad", false, false, windowClassT::Client},
         {"gedit", "gedit", false, false, windowClassT::Client},
@@ -54,6 +59,14 @@ TEST(WindowClassification, OwnIgnoredExcludedAndClients) {
         EXPECT_EQ(classifyWindow(identity(c.executable, c.className), c.ownProcess, c.assisted), c.expected)
             << c.executable << " " << c.className;
     }
+}
+
+// A window the desktop calls its own (the desktop, a dock, a menu) is never the client, whatever runs it.
+TEST(WindowClassification, TheDesktopsShellWindowsAreExcluded) {
+    windowIdentityT dock = identity("gedit", "gedit");
+    dock.desktopShell = true;
+    EXPECT_EQ(classifyWindow(dock, false, false), windowClassT::Excluded);
+    EXPECT_EQ(classifyWindow(dock, true, false), windowClassT::Ignored);
 }
 
 TEST(WindowClassification, EntryDialogsAreAssistedOnlyWhenAllowedAndNoModalDialogIsOpen) {

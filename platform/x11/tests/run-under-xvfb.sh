@@ -38,11 +38,22 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-# The window manager is up once it has announced itself on the root window.
-for _ in $(seq 1 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+# The window manager is up once it has announced itself and what it supports on the root window
+# (slow on a loaded machine; tests of focus and activation need it).
+wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW
+}
+for _ in $(seq 1 1500); do
+  wm_ready && break
+  kill -0 "$wm_pid" 2>/dev/null || break
   sleep 0.02
 done
+if ! wm_ready; then
+  echo "openbox did not start:" >&2
+  cat "$work/openbox.log" >&2
+  exit 1
+fi
 
 export LC_ALL=C.UTF-8
 export QT_QPA_PLATFORM=xcb
