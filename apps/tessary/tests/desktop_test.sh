@@ -111,7 +111,12 @@ if [ "$mode" = terminal ]; then
     [ -f "$work/terminal.txt" ]
   }
   wait_for 20 term_in_front || fail "xterm did not come to the front"
+  # Enter once the production has begun (its BackSpaces are on their way): a key typed before the
+  # program has reacted to the marker reaches the terminal first (slow builds take that long).
+  backspaces() { [ "$(grep -c 'send kc=22 down' "$work/keys.log" 2>/dev/null)" -gt "$1" ]; }
+  sent=$(grep -c 'send kc=22 down' "$work/keys.log" 2>/dev/null)
   xdotool type --delay 20 'qqlong]'
+  wait_for 10 backspaces "${sent:-0}" || fail "qqlong] did not begin a production in xterm"
   xdotool key Return
   line_is() { [ "$(cat "$work/terminal.txt" 2>/dev/null)" = "$1" ]; }
   wait_for 15 line_is "${long2k} " || {
