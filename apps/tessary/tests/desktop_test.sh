@@ -15,40 +15,8 @@
 set -u
 tessary=$1 client=$2 data=$3 mode=${4:-basic}
 
-if ! command -v xdotool >/dev/null 2>&1; then
-  echo "SKIPPED: xdotool is not installed" >&2
-  exit 77
-fi
-
-work=$(mktemp -d)
-tes_pid="" client_pid=""
-cleanup() {
-  [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null
-  [ -n "$tes_pid" ] && kill "$tes_pid" 2>/dev/null && wait "$tes_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/tessary.log" ] && { echo "--- tessary output:" >&2; cat "$work/tessary.log" >&2; }
-  [ -f "$work/client.txt" ] && { echo "--- client text:" >&2; cat "$work/client.txt" >&2; echo >&2; }
-  [ -f "$work/keys.log" ] && { echo "--- key trace (last 150 lines):" >&2; tail -n 150 "$work/keys.log" >&2; }
-  exit 1
-}
-# wait_for SECONDS COMMAND...: polls the command until it succeeds or the deadline passes.
-wait_for() {
-  local deadline=$(( $(date +%s%N) / 1000000 + $1 * 1000 )); shift
-  until "$@"; do
-    [ $(( $(date +%s%N) / 1000000 )) -ge $deadline ] && return 1
-    sleep 0.02
-  done
-}
-
-# Nothing of the real user is touched: home, configuration and runtime folders are temporary.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export TESSARY_MESSAGE_BOXES=stderr TESSARY_KEY_TRACE="$work/keys.log"
+source "$(dirname "$0")/desktop_lib.sh"
+require_tools xdotool
 
 user="$work/user"
 cp -r "$data" "$user"
