@@ -17,6 +17,18 @@ SpareKeys::SpareKeys(std::vector<std::uint32_t> keycodes) {
     for (std::size_t i = 1; i < keycodes.size(); ++i) slots_.push_back({keycodes[i], 0, 0});
 }
 
+std::vector<std::uint32_t> SpareKeys::choose(const std::vector<std::uint32_t>& unused, std::size_t count,
+                                              std::size_t reserve) {
+    std::vector<std::uint32_t> sorted = unused;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t available = sorted.size() > reserve ? sorted.size() - reserve : 0;
+    std::vector<std::uint32_t> chosen;
+    for (auto it = sorted.rbegin(); it != sorted.rend() && chosen.size() < std::min(count, available); ++it) {
+        chosen.push_back(*it);
+    }
+    return chosen;
+}
+
 bool SpareKeys::isSpare(std::uint32_t keycode) const {
     if (keycode != 0 && keycode == nullKey_) return true;
     return std::any_of(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.keycode == keycode; });
@@ -376,10 +388,19 @@ InjectionPlanner::Plan InjectionPlanner::plan(std::span<const InputEvent> events
             }
             continue;
         }
+        // Pressed again while our stand-in for it is down (a replay of the key swallowed and
+        // replayed once more after a production): a repeat on the stand-in, as for our own keys.
+        if (auto standIn = vkOnSpare_.find(keycode); standIn != vkOnSpare_.end()) {
+            std::vector<KeyReport> carried = std::move(b.pending);
+            b.pending.clear();
+            b.emit(standIn->second, false, true);
+            b.pending = std::move(carried);
+            b.emit(standIn->second, true, false);
+            continue;
+        }
         // A key another device holds down: X would drop our press of it (the user's Space still down
         // when a production typed on its key-down types a space). Its character goes on a spare.
-        if (userDown_.count(keycode) != 0 && !isModifierVk(vkCode) && spares.capacity() > 0 &&
-            vkOnSpare_.count(keycode) == 0) {
+        if (userDown_.count(keycode) != 0 && !isModifierVk(vkCode) && spares.capacity() > 0) {
             const std::uint32_t sym = keymap_->keysym(keycode, group(), depressedMods(), lockedMods());
             if (sym != 0 && xkb_keysym_to_utf32(sym) >= 0x20) {
                 std::optional<SpareKeys::Use> use = spares.acquire(sym, nowMs, spareCooldownMs);

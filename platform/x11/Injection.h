@@ -65,6 +65,12 @@ struct PlannedKey {
 class SpareKeys {
 public:
     explicit SpareKeys(std::vector<std::uint32_t> keycodes = {});
+    // The key codes to take from those without symbols: the highest, at most count of them, and
+    // never the lowest `reserve`: other programs that type characters the keymap lacks (xdotool,
+    // input tools) borrow the lowest free key code for a moment, and one of ours would be remapped
+    // under our feet (a typed 9 arrived on our spare and was lost).
+    static std::vector<std::uint32_t> choose(const std::vector<std::uint32_t>& unused, std::size_t count,
+                                             std::size_t reserve);
 
     std::uint32_t nullKey() const { return nullKey_; }
     bool isSpare(std::uint32_t keycode) const;

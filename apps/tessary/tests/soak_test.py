@@ -133,8 +133,10 @@ class Soak:
             print(f"--- first difference at {at} of {len(expected)}:\n  expected {expected[near:at + 40]!r}\n"
                   f"  got      {got[near:at + 40]!r}", file=sys.stderr)
         keep = os.environ.get("TESSARY_SOAK_KEEP")  # a folder to keep the whole trace in
-        if keep and os.path.exists(self.trace):
-            shutil.copy(self.trace, keep)
+        if keep:
+            for log in (self.trace, os.path.join(self.work, "client.log"), os.path.join(self.work, "tessary.log")):
+                if os.path.exists(log):
+                    shutil.copy(log, keep)
         if os.path.exists(self.trace):
             with open(self.trace, errors="replace") as f:
                 lines = f.readlines()

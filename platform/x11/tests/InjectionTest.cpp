@@ -233,6 +233,23 @@ TEST_F(InjectionTest, AKeyTheUserHoldsIsTypedOnASpare) {
     EXPECT_FALSE(p.keys[1].press);
 }
 
+// A replayed key swallowed again and replayed once more while the user still holds it: X would drop
+// a press of the user's key, so the second press repeats on the stand-in ('x' of a short form lost).
+TEST_F(InjectionTest, ASecondPressOfAHeldKeyRepeatsOnItsStandIn) {
+    use("us");
+    planner->observe(kc('X'), true);
+    auto first = plan({key('X', false)});
+    ASSERT_EQ(first.keys.size(), 1u);
+    const std::uint32_t standIn = first.keys[0].keycode;
+    auto again = plan({key('X', false)});
+    std::vector<Step> expected = {
+        {standIn, false, {}},
+        {standIn, true, {{'X', false}}},
+    };
+    EXPECT_EQ(steps(again.keys), expected);
+    EXPECT_EQ(again.keys[1].remapKeysym, 0u);
+}
+
 TEST_F(InjectionTest, TheSpareStandingInIsReleasedWithTheUsersKey) {
     use("us");
     planner->observe(kc('B'), true);
@@ -394,6 +411,20 @@ TEST(ExpectedKeysTest, EntriesWithoutAnEventAreDeliveredInTheirTurn) {
     EXPECT_EQ(lead[0].vk, 0xFCu);
     EXPECT_TRUE(q.takeLeadingEventless().empty());
     EXPECT_TRUE(q.match(38, true).own);
+}
+
+TEST(SpareKeysTest, SparesAreTheHighestFreeKeyCodesAndTheLowestAreLeftToOtherPrograms) {
+    struct Case {
+        std::vector<std::uint32_t> unused;
+        std::size_t count;
+        std::vector<std::uint32_t> chosen;
+    };
+    const Case cases[] = {
+        {{8, 93, 97, 120, 200, 201, 248}, 3, {248, 201, 200}},
+        {{248, 8, 201, 93}, 10, {248, 201}},  // unsorted; two are left to others
+        {{8, 93}, 10, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SpareKeys::choose(c.unused, c.count, 2), c.chosen);
 }
 
 }  // namespace

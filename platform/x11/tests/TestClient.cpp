@@ -2,7 +2,7 @@
 // when mapped and keeps what it is typed, as a text editor would, in a file: characters as the
 // input method gives them (dead keys composed), BackSpace removing the last character, Return a
 // line feed, Tab a tab, Escape "<Esc>". The file is rewritten after every key, so a test reads what
-// the client shows.
+// the client shows. Standard output logs every key read, with the symbol the client made of it.
 //
 //   tes_x11_testclient FILE [TITLE]
 #include <X11/Xlib.h>
@@ -112,6 +112,9 @@ int main(int argc, char** argv) {
                 Status status = 0;
                 int n = ic != nullptr ? Xutf8LookupString(ic, &e.xkey, buf, sizeof buf - 1, &sym, &status)
                                       : XLookupString(&e.xkey, buf, sizeof buf - 1, &sym, nullptr);
+                // Every key read, for the failure reports of the tests: what the client made of it.
+                std::printf("key kc=%u time=%lu sym=0x%lx chars=%d\n", e.xkey.keycode, e.xkey.time, sym, n);
+                std::fflush(stdout);
                 if (sym == XK_BackSpace) {
                     eraseLastCharacter(text);
                 } else if (sym == XK_Return || sym == XK_KP_Enter) {
