@@ -46,6 +46,10 @@ public:
     // have not gone on to the desktop yet (they never will). Desktops that pass input on at once
     // have none.
     virtual std::vector<InputEvent> withdrawPending(std::uintptr_t /*extraInfo*/) { return {}; }
+    // Whether Alt held with the keypad digits of a character's code types that character (a Windows
+    // input method). Where it does not, characters go through the keyboard's own way of typing
+    // characters its layout lacks.
+    virtual bool typesAltKeypadCodes() const { return true; }
 };
 
 }  // namespace tes::platform

@@ -86,6 +86,9 @@ public:
     virtual SubscriptionId subscribe(WindowEventCallback callback) = 0;
     virtual void unsubscribe(SubscriptionId id) = 0;
 
+    // Whether window messages reach other programs' windows. Where they do not, the client methods
+    // that post or send them are carried out with keys (see production/ClientMethods.h).
+    virtual bool deliversWindowMessages() const { return true; }
     // Messages to another program's window. post returns false when the window is gone; send
     // returns the window's answer, or nothing when it is gone or did not answer within the timeout.
     virtual bool postMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "production/ClientMethods.h"
 #include "production/KeyArgs.h"
 #include "production/KeyDef.h"
 
@@ -191,8 +192,9 @@ typingTargetT Producer::targetFor(const clientDeliveryT& client) const {
     typingTargetT target;
     target.layout = platform_.layouts.layoutOfThread(client.thread);
     const std::string exe = client.executableName;
-    target.altNumpad = !client.hasClientContext || sameNameIgnoringCase(exe, "virtualbox.exe") ||
-                       sameNameIgnoringCase(exe, "virtualboxvm.exe");
+    target.altNumpad = platform_.input.typesAltKeypadCodes() &&
+                       (!client.hasClientContext || sameNameIgnoringCase(exe, "virtualbox.exe") ||
+                        sameNameIgnoringCase(exe, "virtualboxvm.exe"));
     return target;
 }
 
@@ -211,7 +213,8 @@ bool Producer::postsFirst(std::uint8_t kind, const producerSettingsT& settings) 
 
 void Producer::executeStep(postedKeyT step) {
     const std::uintptr_t id = productionId_;
-    const clientDeliveryT client = host_.client();
+    const clientDeliveryT client = platform_.windows.deliversWindowMessages() ? host_.client()
+                                                                              : withoutWindowMessages(host_.client());
     const producerSettingsT settings = host_.settings();
     playback_.setTarget(targetFor(client));
     posting_.setContext(client, settings);

@@ -69,6 +69,7 @@ public:
         return events.size();
     }
 
+    bool typesAltKeypadCodes() const override { return d_.altKeypadCodes_; }
     std::vector<InputEvent> withdrawPending(std::uintptr_t extraInfo) override {
         std::vector<InputEvent> withdrawn;
         auto& queue = d_.input_;
@@ -194,6 +195,7 @@ public:
         const WindowRec* w = d_.window(window);
         return w != nullptr && w->desc.noActivate;
     }
+    bool deliversWindowMessages() const override { return d_.windowMessages_; }
     bool isDesktopShell(WindowId window) const override {
         const WindowRec* w = d_.window(window);
         return w != nullptr && w->desc.desktopShell;

@@ -81,6 +81,9 @@ public:
     // Handles queued input and messages one at a time until the condition holds; false if it never did.
     bool runUntil(const std::function<bool()>& condition);
     void setTimerCreationFails(bool fails) { timersFail_ = fails; }
+    // A desktop like X11: no window messages between programs, no Alt+keypad character codes.
+    void setWindowMessagesDelivered(bool on) { windowMessages_ = on; }
+    void setAltKeypadCodesTyped(bool on) { altKeypadCodes_ = on; }
     bool hasTimer(std::uintptr_t id) const { return timers_.count(id) != 0; }
     std::size_t pendingMessages() const;
 
@@ -230,6 +233,8 @@ private:
     std::map<std::uintptr_t, Timer> timers_;
     std::uint64_t timerOrder_ = 0;
     bool timersFail_ = false;
+    bool windowMessages_ = true;
+    bool altKeypadCodes_ = true;
 
     std::map<SubscriptionId, WindowEventCallback> subscriptions_;
     SubscriptionId nextSubscription_ = 1;

@@ -52,6 +52,8 @@ public:
     bool hasCaption(WindowId window) const override;
     bool isNoActivate(WindowId window) const override;
     bool isDesktopShell(WindowId window) const override;
+    // Synthetic events sent to a window are ignored by many programs, and X has no command messages.
+    bool deliversWindowMessages() const override { return false; }
     WindowId rootWindow(WindowId window) const override;
     std::string className(WindowId window) const override;
     ThreadId threadOf(WindowId window) const override;

@@ -675,6 +675,52 @@ TEST_F(ProducerTest, CopySelectionBySendingWmCopy) {
     EXPECT_EQ(keyDownsOf('C'), 0);
 }
 
+// On a desktop without window messages (X11) every method that posts or sends them is carried out
+// with keys, and nothing reaches the client's windows as a message.
+TEST_F(ProducerTest, WithoutWindowMessagesEveryMethodIsCarriedOutWithKeys) {
+    desk_.setWindowMessagesDelivered(false);
+    struct Case {
+        const char* what;
+        int clientDeliveryT::*setting;
+        int method;
+        std::uint8_t step;
+        std::uint32_t keyExpected;
+    };
+    const Case cases[] = {
+        {"posted text", &clientDeliveryT::sendOneByOneMethod, 2, PLAY_EXPANSION_KEY, 'X'},
+        {"posted text, synchronised", &clientDeliveryT::sendOneByOneMethod, 3, PLAY_EXPANSION_KEY, 'X'},
+        {"copy by command", &clientDeliveryT::copySelectionMethod, 3, COPY_KEY, 'C'},
+        {"copy message", &clientDeliveryT::copySelectionMethod, 4, COPY_KEY, 'C'},
+        {"select all by command", &clientDeliveryT::selectAllMethod, 2, SELECT_ALL_KEY, 'A'},
+        {"unselect by command", &clientDeliveryT::leftArrowMethod, 2, UNSELECT_KEY, vk::Left},
+        {"unselect by posted Left", &clientDeliveryT::leftArrowMethod, 3, UNSELECT_KEY, vk::Left},
+    };
+    const clientDeliveryT configured = host_.delivery;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host_.delivery = configured;
+        host_.delivery.*c.setting = c.method;
+        setText("ab");
+        desk_.editBox(client_.edit)->selectAll();
+        const int before = keyDownsOf(c.keyExpected);
+        producer_.startProduction(0, "");
+        producer_.pushStep(c.step, 0, c.step == PLAY_EXPANSION_KEY ? std::optional<std::string>("x\ty") : std::nullopt);
+        settle();
+        EXPECT_GT(keyDownsOf(c.keyExpected), before);
+        EXPECT_TRUE(desk_.messagesReceived(client_.edit).empty());
+        EXPECT_TRUE(desk_.messagesReceived(client_.top).empty());
+    }
+    EXPECT_EQ(clipboardText(), "ab");
+}
+
+TEST_F(ProducerTest, WithoutAltKeypadCodesACharacterAboveAsciiIsTypedAsItself) {
+    desk_.setAltKeypadCodesTyped(false);
+    host_.delivery.hasClientContext = false;  // where Alt+keypad would be used
+    produce(0, "{String}caf\xE9{/String}");
+    EXPECT_EQ(text(), "caf\u00E9");
+    EXPECT_EQ(keyDownsOf(vk::Menu) + keyDownsOf(vk::LMenu), 0);
+}
+
 TEST_F(ProducerTest, TheStepAfterALaunchWaitsForTheProcessToEnd) {
     desk_.setLaunchHandler([](const platform::LaunchRequest&) { return platform::sim::SimLaunch{true, 300ms, 0}; });
     const auto pid = desk_.platform().processes.launch({"editor", {}, {}});

@@ -73,6 +73,7 @@ public:
     std::vector<platform::InputEvent> withdrawPending(std::uintptr_t extraInfo) override {
         return next_.withdrawPending(extraInfo);
     }
+    bool typesAltKeypadCodes() const override { return next_.typesAltKeypadCodes(); }
     struct Batch {
         std::vector<platform::InputEvent> events;
         int delimitersSeenBefore = 0;
