@@ -31,7 +31,7 @@ protected:
 TEST_F(TransformCacheTest, AClipboardWithoutTextOrHtmlIsLeftAlone) {
     desk_.clipboard().replaceContent({{ClipFormat::PasteDirective, std::string("\x01", 1)}});
     const std::uint32_t before = access_.sequenceNumber();
-    EXPECT_TRUE(cache_.apply(subkind::UpperCase, ""));
+    EXPECT_TRUE(cache_.apply(subkind::UpperCase, "").ok());
     EXPECT_FALSE(cache_.exists());
     EXPECT_TRUE(cache_.flush());
     EXPECT_EQ(desk_.clipboard().openAttempts(), 0);
@@ -110,7 +110,7 @@ TEST_F(TransformCacheTest, FlushWritesWhatEachActiveTransformerHoldsAndTheDirect
     for (const FlushCase& c : cases) {
         SCOPED_TRACE(c.name);
         desk_.clipboard().replaceContent(c.clipboard);
-        for (std::uint8_t subKind : c.transformations) ASSERT_TRUE(cache_.apply(subKind, ""));
+        for (std::uint8_t subKind : c.transformations) ASSERT_TRUE(cache_.apply(subKind, "").ok());
         ASSERT_TRUE(cache_.flush());
         EXPECT_FALSE(cache_.exists());
 
@@ -137,7 +137,7 @@ TEST_F(TransformCacheTest, FlushWritesWhatEachActiveTransformerHoldsAndTheDirect
 
 TEST_F(TransformCacheTest, RichTextKeepsItsFormattingThroughATransformation) {
     desk_.clipboard().replaceContent({{ClipFormat::RichText, "{\\rtf1\\ansi {\\b Bold} plain}"}});
-    ASSERT_TRUE(cache_.apply(subkind::UpperCase, ""));
+    ASSERT_TRUE(cache_.apply(subkind::UpperCase, "").ok());
     ASSERT_TRUE(cache_.flush());
     const RichDocument back = readRtf(raw(ClipFormat::RichText)).document;
     EXPECT_EQ(back.text(), u"BOLD PLAIN");
@@ -147,8 +147,8 @@ TEST_F(TransformCacheTest, RichTextKeepsItsFormattingThroughATransformation) {
 
 TEST_F(TransformCacheTest, ARunOfTransformationsReadsOnceAndWritesOnce) {
     desk_.clipboard().putText("MiXed");
-    ASSERT_TRUE(cache_.apply(subkind::LowerCase, ""));
-    ASSERT_TRUE(cache_.apply(subkind::ToggleCase, ""));
+    ASSERT_TRUE(cache_.apply(subkind::LowerCase, "").ok());
+    ASSERT_TRUE(cache_.apply(subkind::ToggleCase, "").ok());
     EXPECT_EQ(desk_.clipboard().openAttempts(), 1);
     // Nothing is written until the flush.
     EXPECT_EQ(desk_.clipboard().textUtf8(), "MiXed");
@@ -162,7 +162,7 @@ TEST_F(TransformCacheTest, ARunOfTransformationsReadsOnceAndWritesOnce) {
 
 TEST_F(TransformCacheTest, DiscardFreesTheCacheWithoutWriting) {
     desk_.clipboard().putText("abc");
-    ASSERT_TRUE(cache_.apply(subkind::UpperCase, ""));
+    ASSERT_TRUE(cache_.apply(subkind::UpperCase, "").ok());
     const std::uint32_t before = access_.sequenceNumber();
     cache_.discard();
     EXPECT_FALSE(cache_.exists());
@@ -174,13 +174,13 @@ TEST_F(TransformCacheTest, DiscardFreesTheCacheWithoutWriting) {
 TEST_F(TransformCacheTest, AClipboardThatCannotBeOpenedIsReported) {
     desk_.clipboard().putText("abc");
     desk_.clipboard().setHeldByOtherProgram(true);
-    EXPECT_FALSE(cache_.apply(subkind::UpperCase, ""));
+    EXPECT_FALSE(cache_.apply(subkind::UpperCase, "").ok());
     EXPECT_FALSE(cache_.exists());
     ASSERT_EQ(display_.shown.size(), 1u);
     EXPECT_EQ(display_.shown[0].text, "Failed to open clipboard.");
 
     desk_.clipboard().setHeldByOtherProgram(false);
-    ASSERT_TRUE(cache_.apply(subkind::UpperCase, ""));
+    ASSERT_TRUE(cache_.apply(subkind::UpperCase, "").ok());
     desk_.clipboard().setHeldByOtherProgram(true);
     EXPECT_FALSE(cache_.flush());
     EXPECT_FALSE(cache_.exists());  // not written again at every later step
@@ -196,13 +196,13 @@ TEST_F(TransformCacheTest, AnAbortWhileWaitingForTheClipboardEndsTheRun) {
     });
     p_.messages.post({platform::WM_ABORT_PRODUCTION, 0, 0});
     desk_.clipboard().failNextOpens(2);
-    EXPECT_TRUE(cache_.apply(subkind::UpperCase, ""));
+    EXPECT_TRUE(cache_.apply(subkind::UpperCase, "").ok());
     EXPECT_FALSE(cache_.exists());
 }
 
 TEST_F(TransformCacheTest, AnAbortWhileFlushingFindsNoCache) {
     desk_.clipboard().putText("abc");
-    ASSERT_TRUE(cache_.apply(subkind::UpperCase, ""));
+    ASSERT_TRUE(cache_.apply(subkind::UpperCase, "").ok());
     bool sawCache = true;
     p_.messages.setHandler([&](const platform::Message& m) {
         if (m.id == platform::WM_ABORT_PRODUCTION) {
