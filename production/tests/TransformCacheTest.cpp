@@ -218,5 +218,82 @@ TEST_F(TransformCacheTest, AnAbortWhileFlushingFindsNoCache) {
     EXPECT_EQ(desk_.clipboard().textUtf8(), "ABC");
 }
 
+TEST_F(TransformCacheTest, OnlyCaseChangesAndSetStyleKeepTheHtml) {
+    const std::uint8_t droppers[] = {subkind::Capitalize,   subkind::RemoveBlankLines, subkind::RemoveDuplicateLines,
+                                     subkind::RemoveEmptyLines, subkind::ReplaceAll,    subkind::SortLines,
+                                     subkind::SwissKnife,   subkind::TitleCase,        subkind::Translate,
+                                     subkind::Trim,         subkind::TrimLeft,         subkind::TrimRight,
+                                     subkind::Uncapitalize};
+    const auto load = [&] {
+        desk_.clipboard().replaceContent({{ClipFormat::UnicodeText, unicodeBytes(u"b\r\na")},
+                                          {ClipFormat::Html, buildHtmlFormat("<p>b</p><p>a</p>")}});
+    };
+    for (std::uint8_t subKind : droppers) {
+        SCOPED_TRACE(static_cast<int>(subKind));
+        load();
+        ASSERT_TRUE(cache_.apply(subKind, R"(findWhat="a" replaceWith="c")").ok());
+        ASSERT_TRUE(cache_.flush());
+        EXPECT_FALSE(has(ClipFormat::Html));
+        EXPECT_TRUE(has(ClipFormat::UnicodeText));
+    }
+    for (std::uint8_t subKind : {subkind::LowerCase, subkind::UpperCase, subkind::ToggleCase, subkind::SetStyle}) {
+        SCOPED_TRACE(static_cast<int>(subKind));
+        load();
+        ASSERT_TRUE(cache_.apply(subKind, R"(fontWeight="bold")").ok());
+        ASSERT_TRUE(cache_.flush());
+        EXPECT_TRUE(has(ClipFormat::Html));
+    }
+}
+
+TEST_F(TransformCacheTest, SetStyleWrapsTheHtmlAndClearsTheSameStyleInside) {
+    struct StyleCase {
+        const char* name;
+        const char* arguments;
+        std::string fragment;
+        std::optional<std::string> expected;  // none: the HTML is dropped
+    };
+    const StyleCase cases[] = {
+        {"colour and weight set, the inner ones cleared, others kept",
+         R"(fontColor="#0000FF" fontWeight="700")",
+         R"(<p style="color: red; margin: 0">x</p><b style='FONT-WEIGHT:400'>y</b>)",
+         R"(<span style="font-weight: bold; color: #0000FF"><p style="margin: 0">x</p><b style=''>y</b></span>)"},
+        {"font shorthands and decoration longhands are cleared",
+         R"(fontSize="12" textDecorationUnderline="y" textDecorationStyle="dotted" textDecorationLineThrough="n")",
+         R"(<i style="font: 10px serif; text-decoration-line: overline">z</i>)",
+         R"(<span style="font-size: 12pt; text-decoration: underline dotted"><i style="">z</i></span>)"},
+        {"a font name cannot leave its value", R"(fontName="Evil&quot; onmouseover=&quot;x&lt;/span&gt;")", "<i>x</i>",
+         R"(<span style="font-family: 'Evil onmouseover=x/span'"><i>x</i></span>)"},
+        {"nothing given: unchanged", R"(fontColor="blue")", "<i>x</i>", "<i>x</i>"},
+        {"a toggle cannot be done in CSS: the HTML is dropped", R"(textDecorationUnderline="t")", "<i>x</i>",
+         std::nullopt},
+    };
+    for (const StyleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        desk_.clipboard().replaceContent(
+            {{ClipFormat::UnicodeText, unicodeBytes(u"x")}, {ClipFormat::Html, buildHtmlFormat(c.fragment)}});
+        ASSERT_TRUE(cache_.apply(subkind::SetStyle, c.arguments).ok());
+        ASSERT_TRUE(cache_.flush());
+        EXPECT_EQ(fragmentOnClipboard(), c.expected);
+    }
+}
+
+class RefusingGlossaries : public TranslationGlossaries {
+public:
+    translationLookupT lookUp(std::string_view, std::string_view) override {
+        return {translationLookupT::Outcome::MissingFile, {}};
+    }
+};
+
+TEST_F(TransformCacheTest, AFailedTranslationIsReportedAndWritesNothing) {
+    RefusingGlossaries glossaries;
+    cache_.setGlossaries(&glossaries);
+    desk_.clipboard().putText("brb");
+    const TransformCache::applyResultT result = cache_.apply(subkind::Translate, R"(filename="Gone.xglo")");
+    EXPECT_TRUE(result.opened);
+    EXPECT_EQ(result.failure, "Cannot find file: Gone.xglo");
+    cache_.discard();
+    EXPECT_EQ(desk_.clipboard().textUtf8(), "brb");
+}
+
 }  // namespace
 }  // namespace tes
