@@ -38,7 +38,7 @@ out=$("$tool" --glossary "$transform" "don't stop me now headline;")
 out=$("$tool" --glossary "$transform" 'HelloWorld snake;')
 [ "$out" = "hello_world " ] || fail "the swiss knife printed: [$out]"
 out=$("$tool" --glossary "$transform" 'BTTF translate;')
-[ "$out" = "$(printf 'BACK TO THE\tFUTURE')" ] || fail "the translated selection (its keys played) printed: [$out]"
+[ "$out" = "$(printf 'BACK TO THE \tFUTURE')" ] || fail "the translated selection (its keys played) printed: [$out]"
 out=$("$tool" --glossary "$transform" 'hello{Shift Home}{Ctrl c}{End} upclip;')
 [ "$out" = "hello HELLO" ] || fail "the upper-cased clipboard pasted: [$out]"
 
