@@ -5,7 +5,9 @@
 
 #include "production/ClipboardFormats.h"
 #include "production/KeyArgs.h"
+#include "production/KeyDef.h"
 #include "production/KeyParse.h"
+#include "production/TextTransformer.h"
 
 namespace {
 
@@ -111,5 +113,77 @@ void BM_ParseHtmlFormat(benchmark::State& state) {
 BENCHMARK(BM_ParseHtmlFormat);
 
 }  // namespace
+
+// ------------------------------------------------------------------- text transformations
+
+namespace transforms {
+
+// 1 MB of text: lines of words with capitals, accents, Greek, punctuation, repeated lines and blank
+// lines, as a clipboard may hold it.
+const std::u16string& megabyteOfText() {
+    static const std::u16string text = [] {
+        const std::u16string lines[] = {
+            u"  The quick brown Fox jumps over the lazy dog's back, doesn't it?  ",
+            u"Élan vital and ÆSTHETICS: café, naïve, straße — Ωμέγα, Ελλάδα.",
+            u"",
+            u"the lord of the rings; a tale about time; HelloWorld snake_case well-known",
+            u"   ",
+            u"The quick brown fox jumps over the lazy dog's back, doesn't it?",
+        };
+        std::u16string out;
+        std::size_t i = 0;
+        while (out.size() * sizeof(char16_t) < 1024 * 1024) {
+            out += lines[i % std::size(lines)];
+            out += i % 3 == 0 ? u"\r\n" : u"\n";
+            ++i;
+        }
+        return out;
+    }();
+    return text;
+}
+
+class OneLongForm final : public tes::TranslationGlossaries {
+public:
+    tes::translationLookupT lookUp(std::string_view, std::string_view) override {
+        return {tes::translationLookupT::Outcome::Found, "be right back"};
+    }
+};
+
+void BM_Transform(benchmark::State& state, std::uint8_t subKind, const char* arguments) {
+    const std::u16string& text = megabyteOfText();
+    const tes::keyArgsT args = tes::keyArgsT::parse(arguments);
+    OneLongForm glossaries;
+    tes::transformServicesT services{&glossaries, {}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto transformer = tes::textTransformerT::fromPlainText(text);
+        state.ResumeTiming();
+        transformer->apply(subKind, args, services);
+        benchmark::DoNotOptimize(transformer->document().length());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size() * sizeof(char16_t)));
+}
+
+using namespace tes::subkind;
+BENCHMARK_CAPTURE(BM_Transform, Capitalize, Capitalize, "");
+BENCHMARK_CAPTURE(BM_Transform, Uncapitalize, Uncapitalize, "");
+BENCHMARK_CAPTURE(BM_Transform, LowerCase, LowerCase, "");
+BENCHMARK_CAPTURE(BM_Transform, UpperCase, UpperCase, "");
+BENCHMARK_CAPTURE(BM_Transform, ToggleCase, ToggleCase, "");
+BENCHMARK_CAPTURE(BM_Transform, Trim, Trim, "");
+BENCHMARK_CAPTURE(BM_Transform, TrimLeft, TrimLeft, "");
+BENCHMARK_CAPTURE(BM_Transform, TrimRight, TrimRight, "");
+BENCHMARK_CAPTURE(BM_Transform, RemoveBlankLines, RemoveBlankLines, "");
+BENCHMARK_CAPTURE(BM_Transform, RemoveEmptyLines, RemoveEmptyLines, "");
+BENCHMARK_CAPTURE(BM_Transform, RemoveDuplicateLines, RemoveDuplicateLines, "");
+BENCHMARK_CAPTURE(BM_Transform, SortLines, SortLines, R"(caseSensitive="n")");
+BENCHMARK_CAPTURE(BM_Transform, ReplaceAll, ReplaceAll, R"(findWhat="the" replaceWith="a" wholeWord="y" preserveCase="y")");
+BENCHMARK_CAPTURE(BM_Transform, TitleCase, TitleCase, R"(titleCaseStyle="Chicago")");
+BENCHMARK_CAPTURE(BM_Transform, SwissKnife, SwissKnife,
+                  R"(wordSeparator="_" wordTransform="lowerCase" capitalsSeparateWords="y" endOfLineTransform="trim")");
+BENCHMARK_CAPTURE(BM_Transform, SetStyle, SetStyle, R"(fontName="Arial" fontWeight="bold" fontColor="#FF0000")");
+BENCHMARK_CAPTURE(BM_Transform, Translate, Translate, "");
+
+}  // namespace transforms
 
 BENCHMARK_MAIN();

@@ -69,6 +69,7 @@ bool isInputOnlyKind(std::uint8_t kind) {
         case SELECT_ALL_KEY:
         case TEXT_KEY:
         case STRING_KEY:
+        case TRANSFORM_SELECTION_KEY:
         case UNSELECT_KEY: return true;
         default: return false;
     }
@@ -181,7 +182,8 @@ bool Posting::handles(std::uint8_t kind) {
         case COPY_RICH_TEXT_TO_CLIPBOARD_KEY:
         case COPY_HTML_TO_CLIPBOARD_KEY:
         case EMPTY_CLIPBOARD_KEY:
-        case TRANSFORM_CLIPBOARD_KEY: return true;
+        case TRANSFORM_CLIPBOARD_KEY:
+        case TRANSFORM_SELECTION_KEY: return true;
         default: return false;
     }
 }
@@ -231,7 +233,8 @@ stepResultT Posting::run(const postedKeyT& step) {
         case COPY_RICH_TEXT_TO_CLIPBOARD_KEY: return clipboardWrite(copyRichTextToClipboard(s_.clipboard, text));
         case COPY_HTML_TO_CLIPBOARD_KEY: return clipboardWrite(copyHtmlToClipboard(s_.clipboard, text));
         case EMPTY_CLIPBOARD_KEY: return clipboardWrite(emptyClipboard(s_.clipboard));
-        case TRANSFORM_CLIPBOARD_KEY: return clipboardWrite(s_.cache.apply(step.subKind, text));
+        case TRANSFORM_CLIPBOARD_KEY: return transformClipboard(step.subKind, text);
+        case TRANSFORM_SELECTION_KEY: transformSelection(step.subKind, text); break;
         default: break;
     }
     return stepResultT::Continue;
@@ -242,6 +245,26 @@ stepResultT Posting::clipboardWrite(bool ok) {
     // A failure to open the clipboard has been shown; a format that could not be set has not.
     s_.failure.failStep({});
     return stepResultT::Ended;
+}
+
+stepResultT Posting::transformClipboard(std::uint8_t subKind, const std::string& arguments) {
+    const TransformCache::applyResultT result = s_.cache.apply(subKind, arguments);
+    if (!result.failure.empty()) {
+        s_.failure.failStep(result.failure);
+        return stepResultT::Ended;
+    }
+    return clipboardWrite(result.opened);
+}
+
+// Executed in this order: copy the selection, transform the clipboard, paste it back. A translation
+// is played rather than pasted, so that the keys and commands of its long form are produced.
+void Posting::transformSelection(std::uint8_t subKind, const std::string& arguments) {
+    push(subKind == subkind::Translate ? PLAY_CLIPBOARD_KEY : PASTE_KEY, 0, std::nullopt);
+    push(TRANSFORM_CLIPBOARD_KEY, subKind, arguments);
+    keyArgsT copy;
+    copy.setInt("timeout", kDefaultCopyTimeoutMs);
+    copy.setBool("abortOnTimeout", true);
+    push(COPY_KEY, subkind::CopySelectionTimeout, copy.writeCompact());
 }
 
 // The long form is cut lazily: its first token becomes a step, on top of the rest.

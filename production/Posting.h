@@ -167,6 +167,8 @@ private:
     stepResultT waitForProcess(const std::string& text);
     stepResultT playClipboard();
     stepResultT clipboardWrite(bool ok);
+    stepResultT transformClipboard(std::uint8_t subKind, const std::string& arguments);
+    void transformSelection(std::uint8_t subKind, const std::string& arguments);
 
     Services s_;
     postingStackT stack_;

@@ -10,104 +10,11 @@
 #include <string_view>
 
 #include "production/ClipboardAccess.h"
-#include "production/KeyArgs.h"
-#include "richtext/RichDocument.h"
+#include "production/HtmlTransformer.h"
+#include "production/TextTransformer.h"
+#include "production/TranslationGlossaries.h"
 
 namespace tes {
-
-// One representation of the clipboard's content. A transformer that cannot apply a transformation
-// becomes inactive, and an inactive transformer writes nothing back. The base can apply none: each
-// representation overrides what it can do.
-class formatTransformerT {
-public:
-    virtual ~formatTransformerT() = default;
-
-    bool active() const { return active_; }
-
-    // Is the content unchanged since it was loaded?
-    virtual bool isUnchanged() const = 0;
-    // Is its plain text empty?
-    virtual bool isEmpty() const = 0;
-
-    virtual void capitalize(const keyArgsT&) { deactivate(); }
-    virtual void lowerCase(const keyArgsT&) { deactivate(); }
-    virtual void removeBlankLines(const keyArgsT&) { deactivate(); }
-    virtual void removeDuplicateLines(const keyArgsT&) { deactivate(); }
-    virtual void removeEmptyLines(const keyArgsT&) { deactivate(); }
-    virtual void replaceAll(const keyArgsT&) { deactivate(); }
-    virtual void setStyle(const keyArgsT&) { deactivate(); }
-    virtual void sortLines(const keyArgsT&) { deactivate(); }
-    virtual void swissKnife(const keyArgsT&) { deactivate(); }
-    virtual void titleCase(const keyArgsT&) { deactivate(); }
-    virtual void toggleCase(const keyArgsT&) { deactivate(); }
-    virtual void translate(const keyArgsT&) { deactivate(); }
-    virtual void trim(const keyArgsT&) { deactivate(); }
-    virtual void trimLeft(const keyArgsT&) { deactivate(); }
-    virtual void trimRight(const keyArgsT&) { deactivate(); }
-    virtual void uncapitalize(const keyArgsT&) { deactivate(); }
-    virtual void upperCase(const keyArgsT&) { deactivate(); }
-
-    // Runs the transformation of a sub-kind (146..164); an unknown sub-kind deactivates.
-    void apply(std::uint8_t subKind, const keyArgsT& args);
-
-protected:
-    void deactivate() { active_ = false; }
-
-private:
-    bool active_ = true;
-};
-
-// The text: a rich document loaded from the rich text, else the Unicode text, else the ANSI text.
-class textTransformerT : public formatTransformerT {
-public:
-    static std::unique_ptr<textTransformerT> fromRichText(std::string_view rtf);
-    static std::unique_ptr<textTransformerT> fromPlainText(std::u16string_view text);
-
-    bool loadedFromRichText() const { return fromRichText_; }
-    const RichDocument& document() const { return document_; }
-    RichDocument& document() { return document_; }
-
-    bool isUnchanged() const override { return document_ == loaded_; }
-    bool isEmpty() const override { return document_.empty(); }
-
-    // The text for the text formats, line breaks CR LF; the document written as RTF.
-    std::u16string plainText() const { return plainTextWithCrLf(document_); }
-    std::string richText() const;
-
-    void lowerCase(const keyArgsT&) override;
-    void upperCase(const keyArgsT&) override;
-    void toggleCase(const keyArgsT&) override;
-    void trim(const keyArgsT&) override;
-    void trimLeft(const keyArgsT&) override;
-    void trimRight(const keyArgsT&) override;
-
-private:
-    textTransformerT(RichDocument document, bool fromRichText);
-
-    RichDocument document_;
-    RichDocument loaded_;  // as loaded, to tell whether anything changed
-    bool fromRichText_ = false;
-};
-
-// The HTML fragment of the clipboard's "HTML Format". Kept as UTF-8: bytes that are not valid
-// UTF-8 then travel back unchanged instead of becoming replacement characters.
-class htmlTransformerT : public formatTransformerT {
-public:
-    explicit htmlTransformerT(std::string fragment) : fragment_(fragment), loaded_(std::move(fragment)) {}
-
-    const std::string& fragment() const { return fragment_; }
-
-    bool isUnchanged() const override { return fragment_ == loaded_; }
-    bool isEmpty() const override;
-
-    void lowerCase(const keyArgsT&) override;
-    void upperCase(const keyArgsT&) override;
-    void toggleCase(const keyArgsT&) override;
-
-private:
-    std::string fragment_;
-    std::string loaded_;
-};
 
 struct cacheT {
     bool hasText = false;         // CF_TEXT present
@@ -133,10 +40,18 @@ class TransformCache {
 public:
     explicit TransformCache(ClipboardAccess& access) : access_(access) {}
 
+    // Where Translate looks its text up (nothing is translated without).
+    void setGlossaries(TranslationGlossaries* glossaries) { glossaries_ = glossaries; }
+
+    struct applyResultT {
+        bool opened = true;   // false: the clipboard could not be opened (shown)
+        std::string failure;  // a transformation failed with this message (not shown yet)
+        bool ok() const { return opened && failure.empty(); }
+    };
     // TRANSFORM_CLIPBOARD_KEY: loads the cache from the clipboard when there is none (nothing
     // happens when the clipboard holds no text, rich text or HTML), then applies the transformation
-    // to each active transformer. False when the clipboard could not be opened (shown).
-    bool apply(std::uint8_t subKind, std::string_view arguments);
+    // to each active transformer.
+    applyResultT apply(std::uint8_t subKind, std::string_view arguments);
 
     // Before every step other than PLAY_EXPANSION_KEY and TRANSFORM_CLIPBOARD_KEY: writes the
     // cache back in one write and frees it. True when there was nothing to write or the write
@@ -154,6 +69,7 @@ public:
 
 private:
     ClipboardAccess& access_;
+    TranslationGlossaries* glossaries_ = nullptr;
     std::unique_ptr<cacheT> cache_;
     std::uint64_t discards_ = 0;
 };

@@ -144,6 +144,8 @@ bool HostCore::start(const hostStartT& start) {
     glossaries_ = std::make_unique<tesGlossariesT>(poolSettingsFrom(activeConfig(), options()), &poolMessages_, nullptr,
                                                    &glossaryRelay_);
     glossaries_->start();
+    translations_ = std::make_unique<GlossaryTranslations>(*glossaries_);
+    producer_.transformCache().setGlossaries(translations_.get());
 
     suggestionGlossaries_ = std::make_unique<PoolSuggestionGlossaries>(*glossaries_);
     suggestions_ = std::make_unique<engine::SuggestionEngine>(engine_.context(), *suggestionGlossaries_,
@@ -201,6 +203,8 @@ void HostCore::stop() {
     highlights_.reset();
     suggestions_.reset();
     suggestionGlossaries_.reset();
+    producer_.transformCache().setGlossaries(nullptr);
+    translations_.reset();
     if (glossaries_) glossaries_->stop();
     glossaries_.reset();
     context_.close();

@@ -17,6 +17,7 @@
 #include "engine/suggest/SuggestionEngine.h"
 #include "glossary/pool/TesGlossaries.h"
 #include "settings/TesConfig.h"
+#include "host/core/GlossaryTranslations.h"
 #include "host/core/HostAdapters.h"
 #include "host/core/HostWindows.h"
 #include "host/core/MessageBoxes.h"
@@ -111,6 +112,7 @@ private:
     PoolMessages poolMessages_{messageBox_};
     GlossaryChangeRelay glossaryRelay_;
     std::unique_ptr<tesGlossariesT> glossaries_;
+    std::unique_ptr<GlossaryTranslations> translations_;
     std::unique_ptr<PoolSuggestionGlossaries> suggestionGlossaries_;
     std::unique_ptr<engine::SuggestionEngine> suggestions_;
     std::unique_ptr<HighlightedRows> highlights_;

@@ -95,7 +95,7 @@ TEST_F(ClipboardStepsTest, ThePasteAfterATransformationHonoursItsDirective) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         desk_.clipboard().replaceContent(c.clipboard);
-        ASSERT_TRUE(cache.apply(c.transformation, ""));
+        ASSERT_TRUE(cache.apply(c.transformation, "").ok());
         ASSERT_TRUE(cache.flush());
         EXPECT_EQ(pasteActionFor(access_), c.action);
         // A later paste of the same clipboard, say a {Paste} further on, pastes.
@@ -106,7 +106,7 @@ TEST_F(ClipboardStepsTest, ThePasteAfterATransformationHonoursItsDirective) {
 TEST_F(ClipboardStepsTest, APasteTextAfterATransformationPastes) {
     TransformCache cache(access_);
     desk_.clipboard().replaceContent({{ClipFormat::RichText, "{\\rtf1 UP}"}});
-    ASSERT_TRUE(cache.apply(subkind::UpperCase, ""));
+    ASSERT_TRUE(cache.apply(subkind::UpperCase, "").ok());
     ASSERT_TRUE(cache.flush());
     ASSERT_TRUE(copyTextToClipboard(access_, "new text"));
     EXPECT_EQ(pasteActionFor(access_), PasteAction::Paste);
@@ -229,7 +229,7 @@ TEST_F(CopySelectionTest, ASelectionTransformedAndPastedBack) {
     const std::uint32_t sequence = access_.sequenceNumber();
     producer_.sendCopyKeystroke();
     ASSERT_EQ(wait(clipboardWaitArguments(sequence, 500, true)).outcome, clipboardWaitT::Outcome::Changed);
-    ASSERT_TRUE(cache.apply(subkind::UpperCase, ""));
+    ASSERT_TRUE(cache.apply(subkind::UpperCase, "").ok());
     ASSERT_TRUE(cache.flush());
     ASSERT_EQ(pasteActionFor(access_), PasteAction::Paste);
     desk_.typeChord({platform::vk::LControl, 'V'});

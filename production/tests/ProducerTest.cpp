@@ -545,6 +545,74 @@ TEST_F(ProducerTest, ATransformedSelectionThatDidNotChangeLeavesTheCaretAfterIt)
     EXPECT_EQ(keyDownsOf('V'), 1);
 }
 
+TEST_F(ProducerTest, ATransformationOfTheSelectionCopiesTransformsAndPastesIt) {
+    struct Case {
+        const char* longForm;
+        const char* selected;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{UpperCase}", "hello world", "HELLO WORLD"},
+        {"{TitleCase}titleCaseStyle=\"AP\"{/TitleCase}", "a tale about time", "A Tale About Time"},
+        {"{SortLines}ascending=\"n\" caseSensitive=\"n\"{/SortLines}", "b\nA\nc", "c\nb\nA"},
+        {"{ReplaceAll}findWhat=\"cat\" replaceWith=\"dog\" preserveCase=\"y\"{/ReplaceAll}", "Cat and CAT",
+         "Dog and DOG"},
+        {"{SwissKnife}wordSeparator=\"_\" wordTransform=\"lowerCase\"{/SwissKnife}", "Hello World", "hello_world"},
+        {"{Trim}", "  text  ", "text"},
+        {"{RemoveDuplicateLines}", "One\none\nTwo", "One\nTwo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.longForm);
+        setText(c.selected);
+        desk_.editBox(client_.edit)->selectAll();
+        produce(0, c.longForm);
+        EXPECT_EQ(text(), c.expected);
+        EXPECT_FALSE(producer_.isProducing());
+        EXPECT_TRUE(display_.shown.empty());
+    }
+}
+
+TEST_F(ProducerTest, ASelectionWhoseTransformationIsEmptyIsDeleted) {
+    setText("keep   ");
+    desk_.editBox(client_.edit)->select(4, 7);
+    produce(0, "{Trim}");
+    EXPECT_EQ(text(), "keep");
+    EXPECT_EQ(keyDownsOf(vk::Delete), 1);
+}
+
+TEST_F(ProducerTest, NothingSelectedToTransformFailsToCopy) {
+    setText("");
+    desk_.clipboard().putText("old");
+    produce(0, "{UpperCase}after");
+    EXPECT_EQ(text(), "");
+    ASSERT_EQ(display_.shown.size(), 1u);
+    EXPECT_EQ(display_.shown[0].text, kFailedToCopySelection);
+    EXPECT_EQ(clipboardText(), "old");
+}
+
+TEST_F(ProducerTest, ATranslatedSelectionIsPlayedSoThatItsKeysAreKeys) {
+    struct OneEntry : TranslationGlossaries {
+        translationLookupT lookUp(std::string_view fileName, std::string_view text) override {
+            if (fileName == "gone.xglo") return {translationLookupT::Outcome::MissingFile, {}};
+            if (text != "sig") return {};
+            return {translationLookupT::Outcome::Found, "Best regards,{Enter}Ann"};
+        }
+    } glossaries;
+    producer_.transformCache().setGlossaries(&glossaries);
+    setText("sig");
+    desk_.editBox(client_.edit)->selectAll();
+    produce(0, "{Translate}{/Translate}");
+    EXPECT_EQ(text(), "Best regards,\nAnn");
+
+    desk_.editBox(client_.edit)->selectAll();
+    produce(0, "{Translate}filename=\"gone.xglo\"{/Translate}");
+    EXPECT_EQ(text(), "Best regards,\nAnn");
+    ASSERT_EQ(display_.shown.size(), 1u);
+    EXPECT_EQ(display_.shown[0].caption, "Expansion Aborted");
+    EXPECT_EQ(display_.shown[0].text, "Cannot find file: gone.xglo");
+    producer_.transformCache().setGlossaries(nullptr);
+}
+
 TEST_F(ProducerTest, AClipboardThatCannotBeOpenedEndsTheProduction) {
     desk_.clipboard().setHeldByOtherProgram(true);
     produce(0, "{PasteText}x{/PasteText}{ActivateTessary}");

@@ -31,7 +31,7 @@ protected:
 TEST_F(TransformCacheTest, AClipboardWithoutTextOrHtmlIsLeftAlone) {
     desk_.clipboard().replaceContent({{ClipFormat::PasteDirective, std::string("\x01", 1)}});
     const std::uint32_t before = access_.sequenceNumber();
-    EXPECT_TRUE(cache_.apply(subkind::UpperCase, ""));
+    EXPECT_TRUE(cache_.apply(subkind::UpperCase, "").ok());
     EXPECT_FALSE(cache_.exists());
     EXPECT_TRUE(cache_.flush());
     EXPECT_EQ(desk_.clipboard().openAttempts(), 0);
@@ -110,7 +110,7 @@ TEST_F(TransformCacheTest, FlushWritesWhatEachActiveTransformerHoldsAndTheDirect
     for (const FlushCase& c : cases) {
         SCOPED_TRACE(c.name);
         desk_.clipboard().replaceContent(c.clipboard);
-        for (std::uint8_t subKind : c.transformations) ASSERT_TRUE(cache_.apply(subKind, ""));
+        for (std::uint8_t subKind : c.transformations) ASSERT_TRUE(cache_.apply(subKind, "").ok());
         ASSERT_TRUE(cache_.flush());
         EXPECT_FALSE(cache_.exists());
 
@@ -137,7 +137,7 @@ TEST_F(TransformCacheTest, FlushWritesWhatEachActiveTransformerHoldsAndTheDirect
 
 TEST_F(TransformCacheTest, RichTextKeepsItsFormattingThroughATransformation) {
     desk_.clipboard().replaceContent({{ClipFormat::RichText, "{\\rtf1\\ansi {\\b Bold} plain}"}});
-    ASSERT_TRUE(cache_.apply(subkind::UpperCase, ""));
+    ASSERT_TRUE(cache_.apply(subkind::UpperCase, "").ok());
     ASSERT_TRUE(cache_.flush());
     const RichDocument back = readRtf(raw(ClipFormat::RichText)).document;
     EXPECT_EQ(back.text(), u"BOLD PLAIN");
@@ -147,8 +147,8 @@ TEST_F(TransformCacheTest, RichTextKeepsItsFormattingThroughATransformation) {
 
 TEST_F(TransformCacheTest, ARunOfTransformationsReadsOnceAndWritesOnce) {
     desk_.clipboard().putText("MiXed");
-    ASSERT_TRUE(cache_.apply(subkind::LowerCase, ""));
-    ASSERT_TRUE(cache_.apply(subkind::ToggleCase, ""));
+    ASSERT_TRUE(cache_.apply(subkind::LowerCase, "").ok());
+    ASSERT_TRUE(cache_.apply(subkind::ToggleCase, "").ok());
     EXPECT_EQ(desk_.clipboard().openAttempts(), 1);
     // Nothing is written until the flush.
     EXPECT_EQ(desk_.clipboard().textUtf8(), "MiXed");
@@ -162,7 +162,7 @@ TEST_F(TransformCacheTest, ARunOfTransformationsReadsOnceAndWritesOnce) {
 
 TEST_F(TransformCacheTest, DiscardFreesTheCacheWithoutWriting) {
     desk_.clipboard().putText("abc");
-    ASSERT_TRUE(cache_.apply(subkind::UpperCase, ""));
+    ASSERT_TRUE(cache_.apply(subkind::UpperCase, "").ok());
     const std::uint32_t before = access_.sequenceNumber();
     cache_.discard();
     EXPECT_FALSE(cache_.exists());
@@ -174,13 +174,13 @@ TEST_F(TransformCacheTest, DiscardFreesTheCacheWithoutWriting) {
 TEST_F(TransformCacheTest, AClipboardThatCannotBeOpenedIsReported) {
     desk_.clipboard().putText("abc");
     desk_.clipboard().setHeldByOtherProgram(true);
-    EXPECT_FALSE(cache_.apply(subkind::UpperCase, ""));
+    EXPECT_FALSE(cache_.apply(subkind::UpperCase, "").ok());
     EXPECT_FALSE(cache_.exists());
     ASSERT_EQ(display_.shown.size(), 1u);
     EXPECT_EQ(display_.shown[0].text, "Failed to open clipboard.");
 
     desk_.clipboard().setHeldByOtherProgram(false);
-    ASSERT_TRUE(cache_.apply(subkind::UpperCase, ""));
+    ASSERT_TRUE(cache_.apply(subkind::UpperCase, "").ok());
     desk_.clipboard().setHeldByOtherProgram(true);
     EXPECT_FALSE(cache_.flush());
     EXPECT_FALSE(cache_.exists());  // not written again at every later step
@@ -196,13 +196,13 @@ TEST_F(TransformCacheTest, AnAbortWhileWaitingForTheClipboardEndsTheRun) {
     });
     p_.messages.post({platform::WM_ABORT_PRODUCTION, 0, 0});
     desk_.clipboard().failNextOpens(2);
-    EXPECT_TRUE(cache_.apply(subkind::UpperCase, ""));
+    EXPECT_TRUE(cache_.apply(subkind::UpperCase, "").ok());
     EXPECT_FALSE(cache_.exists());
 }
 
 TEST_F(TransformCacheTest, AnAbortWhileFlushingFindsNoCache) {
     desk_.clipboard().putText("abc");
-    ASSERT_TRUE(cache_.apply(subkind::UpperCase, ""));
+    ASSERT_TRUE(cache_.apply(subkind::UpperCase, "").ok());
     bool sawCache = true;
     p_.messages.setHandler([&](const platform::Message& m) {
         if (m.id == platform::WM_ABORT_PRODUCTION) {
@@ -216,6 +216,83 @@ TEST_F(TransformCacheTest, AnAbortWhileFlushingFindsNoCache) {
     EXPECT_TRUE(cache_.flush());
     EXPECT_FALSE(sawCache);
     EXPECT_EQ(desk_.clipboard().textUtf8(), "ABC");
+}
+
+TEST_F(TransformCacheTest, OnlyCaseChangesAndSetStyleKeepTheHtml) {
+    const std::uint8_t droppers[] = {subkind::Capitalize,   subkind::RemoveBlankLines, subkind::RemoveDuplicateLines,
+                                     subkind::RemoveEmptyLines, subkind::ReplaceAll,    subkind::SortLines,
+                                     subkind::SwissKnife,   subkind::TitleCase,        subkind::Translate,
+                                     subkind::Trim,         subkind::TrimLeft,         subkind::TrimRight,
+                                     subkind::Uncapitalize};
+    const auto load = [&] {
+        desk_.clipboard().replaceContent({{ClipFormat::UnicodeText, unicodeBytes(u"b\r\na")},
+                                          {ClipFormat::Html, buildHtmlFormat("<p>b</p><p>a</p>")}});
+    };
+    for (std::uint8_t subKind : droppers) {
+        SCOPED_TRACE(static_cast<int>(subKind));
+        load();
+        ASSERT_TRUE(cache_.apply(subKind, R"(findWhat="a" replaceWith="c")").ok());
+        ASSERT_TRUE(cache_.flush());
+        EXPECT_FALSE(has(ClipFormat::Html));
+        EXPECT_TRUE(has(ClipFormat::UnicodeText));
+    }
+    for (std::uint8_t subKind : {subkind::LowerCase, subkind::UpperCase, subkind::ToggleCase, subkind::SetStyle}) {
+        SCOPED_TRACE(static_cast<int>(subKind));
+        load();
+        ASSERT_TRUE(cache_.apply(subKind, R"(fontWeight="bold")").ok());
+        ASSERT_TRUE(cache_.flush());
+        EXPECT_TRUE(has(ClipFormat::Html));
+    }
+}
+
+TEST_F(TransformCacheTest, SetStyleWrapsTheHtmlAndClearsTheSameStyleInside) {
+    struct StyleCase {
+        const char* name;
+        const char* arguments;
+        std::string fragment;
+        std::optional<std::string> expected;  // none: the HTML is dropped
+    };
+    const StyleCase cases[] = {
+        {"colour and weight set, the inner ones cleared, others kept",
+         R"(fontColor="#0000FF" fontWeight="700")",
+         R"(<p style="color: red; margin: 0">x</p><b style='FONT-WEIGHT:400'>y</b>)",
+         R"(<span style="font-weight: bold; color: #0000FF"><p style="margin: 0">x</p><b style=''>y</b></span>)"},
+        {"font shorthands and decoration longhands are cleared",
+         R"(fontSize="12" textDecorationUnderline="y" textDecorationStyle="dotted" textDecorationLineThrough="n")",
+         R"(<i style="font: 10px serif; text-decoration-line: overline">z</i>)",
+         R"(<span style="font-size: 12pt; text-decoration: underline dotted"><i style="">z</i></span>)"},
+        {"a font name cannot leave its value", R"(fontName="Evil&quot; onmouseover=&quot;x&lt;/span&gt;")", "<i>x</i>",
+         R"(<span style="font-family: 'Evil onmouseover=x/span'"><i>x</i></span>)"},
+        {"nothing given: unchanged", R"(fontColor="blue")", "<i>x</i>", "<i>x</i>"},
+        {"a toggle cannot be done in CSS: the HTML is dropped", R"(textDecorationUnderline="t")", "<i>x</i>",
+         std::nullopt},
+    };
+    for (const StyleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        desk_.clipboard().replaceContent(
+            {{ClipFormat::UnicodeText, unicodeBytes(u"x")}, {ClipFormat::Html, buildHtmlFormat(c.fragment)}});
+        ASSERT_TRUE(cache_.apply(subkind::SetStyle, c.arguments).ok());
+        ASSERT_TRUE(cache_.flush());
+        EXPECT_EQ(fragmentOnClipboard(), c.expected);
+    }
+}
+
+class RefusingGlossaries : public TranslationGlossaries {
+public:
+    translationLookupT lookUp(std::string_view, std::string_view) override {
+        return {translationLookupT::Outcome::MissingFile, {}};
+    }
+};
+
+TEST_F(TransformCacheTest, AFailedTranslationIsReportedAndWritesNothing) {
+    RefusingGlossaries glossaries;
+    cache_.setGlossaries(&glossaries);
+    desk_.clipboard().putText("brb");
+    const TransformCache::applyResultT result = cache_.apply(subkind::Translate, R"(filename="Gone.xglo")");
+    EXPECT_TRUE(result.opened);
+    EXPECT_EQ(result.failure, "Cannot find file: Gone.xglo");
+    cache_.discard();
+    EXPECT_EQ(desk_.clipboard().textUtf8(), "brb");
 }
 
 }  // namespace

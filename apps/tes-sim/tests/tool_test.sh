@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs tes-sim: the shipped data expands, an international layout gets accents, the euro sign and
-# characters beyond code page 1252, key tokens are keys, --show lists the suggestions, errors exit
-# non-zero, and the temporary user folder is removed.
+# characters beyond code page 1252, key tokens are keys, long forms transform the selection and the
+# clipboard, --show lists the suggestions, errors exit non-zero, and the temporary user folder is
+# removed.
 set -u
 tool=$1
 data=$2
@@ -26,6 +27,20 @@ out=$("$tool" --layout us-intl 'é€Ω'); status=$?
 out=$("$tool" --glossary "$data/Intl.xglo" 'Dear Ann,{Enter}{Enter}sig;'); status=$?
 expected=$(printf 'Dear Ann,\n\nBest regards,\nRené')
 [ "$out" = "$expected " ] || fail "keys and a two-line expansion printed: [$out]"
+
+# Long forms that transform the client's selection (select, copy, transform, paste) and the clipboard.
+transform="$data/Transform.xglo"
+out=$("$tool" --glossary "$transform" 'hello world shout;'); status=$?
+[ $status -eq 0 ] || fail "shout; exits $status"
+[ "$out" = "HELLO WORLD " ] || fail "the upper-cased selection printed: [$out]"
+out=$("$tool" --glossary "$transform" "don't stop me now headline;")
+[ "$out" = "Don't Stop Me Now " ] || fail "the title-cased selection printed: [$out]"
+out=$("$tool" --glossary "$transform" 'HelloWorld snake;')
+[ "$out" = "hello_world " ] || fail "the swiss knife printed: [$out]"
+out=$("$tool" --glossary "$transform" 'BTTF translate;')
+[ "$out" = "$(printf 'BACK TO THE \tFUTURE')" ] || fail "the translated selection (its keys played) printed: [$out]"
+out=$("$tool" --glossary "$transform" 'hello{Shift Home}{Ctrl c}{End} upclip;')
+[ "$out" = "hello HELLO" ] || fail "the upper-cased clipboard pasted: [$out]"
 
 out=$("$tool" --show 'Hello, world{Enter}'); status=$?
 [ $status -eq 0 ] || fail "--show exits $status"
