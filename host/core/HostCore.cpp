@@ -2,6 +2,7 @@
 
 #include "engine/expand/ExpanderOptions.h"
 #include "engine/suggest/SuggestOptions.h"
+#include "production/ClipboardSteps.h"
 #include "settings/ConfigMessages.h"
 #include "settings/KeyStore.h"
 #include "settings/TesConfig.h"
@@ -150,8 +151,26 @@ bool HostCore::start(const hostStartT& start) {
                                                               engine::suggestOptionsFrom(options()));
     suggestions_->setTrace(&trace_);
     highlights_ = std::make_unique<HighlightedRows>(*suggestions_);
+
+    // Long forms resolve against the special glossaries, with dates in the user's LC_TIME locale.
+    dateLocale_ = std::make_unique<dates::DateLocale>();
+    dateTokens_ = std::make_unique<dates::DateTimeTokens>(dateClock_ != nullptr ? *dateClock_ : systemClock_,
+                                                          *dateLocale_);
+    resolveSources_ = std::make_unique<engine::PoolSources>(
+        *glossaries_,
+        [this](const std::string& message) {
+            messageBox_.showMessage(kExpansionAbortedCaption, message, MessageIcon::Warning);
+        },
+        [this](const glossaryT& changed) {
+            if (suggestions_) suggestions_->glossaryChanged(changed);
+            if (resolution_) resolution_->resumeStack().glossaryChanged(&changed);
+        });
+    resolution_ = std::make_unique<engine::LongFormResolution>(*resolveSources_, *dateTokens_);
+    pickItems_ = std::make_unique<engine::PickItems>(*resolveSources_, *resolveSources_,
+                                                     resolution_->snippetLoopGlossary());
+    suggestions_->setPickListBuilder(pickItems_.get());
     expander_ = std::make_unique<engine::Expander>(
-        engine_, engine::ExpanderPorts{highlights_.get(), nullptr, nullptr, &typingSwitches_, &locks_},
+        engine_, engine::ExpanderPorts{highlights_.get(), resolution_.get(), nullptr, &typingSwitches_, &locks_},
         engine::expanderOptionsFrom(options()));
     notifying_ = std::make_unique<NotifyingSuggestions>(*suggestions_, [this] { suggestionsUpdated(); });
     services_.suggestions = notifying_.get();
@@ -199,6 +218,13 @@ void HostCore::stop() {
     notifying_.reset();
     expander_.reset();
     highlights_.reset();
+    if (suggestions_) suggestions_->setPickListBuilder(nullptr);
+    pickItems_.reset();
+    resolution_.reset();
+    // The pick-list glossaries go back to the pool before it stops.
+    resolveSources_.reset();
+    dateTokens_.reset();
+    dateLocale_.reset();
     suggestions_.reset();
     suggestionGlossaries_.reset();
     if (glossaries_) glossaries_->stop();

@@ -14,6 +14,9 @@
 #include "engine/KeyboardHook.h"
 #include "engine/TypingEngine.h"
 #include "engine/expand/Expander.h"
+#include "engine/resolve/LongFormResolution.h"
+#include "engine/resolve/PickItems.h"
+#include "engine/resolve/PoolSources.h"
 #include "engine/suggest/SuggestionEngine.h"
 #include "glossary/pool/TesGlossaries.h"
 #include "settings/TesConfig.h"
@@ -28,6 +31,9 @@
 #include "production/ProducerCommands.h"
 #include "production/Producer.h"
 #include "production/Resumer.h"
+#include "production/dates/DateClock.h"
+#include "production/dates/DateLocale.h"
+#include "production/dates/DateTimeTokens.h"
 
 namespace tes::host {
 
@@ -54,6 +60,9 @@ public:
     // configuration is invalid, the shared client context cannot be opened or the hook cannot be
     // installed.
     bool start(const hostStartT& start);
+    // Where date and time tokens take "now" from (the system's clock when null); set before start().
+    void setDateClock(const dates::DateClock* clock) { dateClock_ = clock; }
+
     // The engine stop, in the reverse order. Also run by the destructor.
     void stop();
     bool running() const { return running_; }
@@ -79,6 +88,7 @@ public:
     engine::KeyboardHook& hook() { return hook_; }
     engine::SuggestionEngine& suggestions() { return *suggestions_; }
     engine::Expander& expander() { return *expander_; }
+    engine::LongFormResolution& resolution() { return *resolution_; }
     tesGlossariesT& glossaries() { return *glossaries_; }
     Producer& producer() { return producer_; }
     tracking::ClientTracking& tracking() { return tracking_; }
@@ -114,6 +124,13 @@ private:
     std::unique_ptr<PoolSuggestionGlossaries> suggestionGlossaries_;
     std::unique_ptr<engine::SuggestionEngine> suggestions_;
     std::unique_ptr<HighlightedRows> highlights_;
+    dates::SystemDateClock systemClock_;
+    const dates::DateClock* dateClock_ = nullptr;
+    std::unique_ptr<dates::DateLocale> dateLocale_;
+    std::unique_ptr<dates::DateTimeTokens> dateTokens_;
+    std::unique_ptr<engine::PoolSources> resolveSources_;
+    std::unique_ptr<engine::LongFormResolution> resolution_;
+    std::unique_ptr<engine::PickItems> pickItems_;
     ClientTypingSwitches typingSwitches_;
     engine::PlatformKeyboardLocks locks_;
     std::unique_ptr<engine::Expander> expander_;
