@@ -183,7 +183,7 @@ TEST_F(Resolution, DeletePreviousWordCountsWhenItCan) {
 }
 
 TEST(SnippetCircularity, FindsChainsThroughOtherSnippets) {
-    resolvetest::MemorySources sources;
+    MemorySources sources;
     addEntry(sources.snippetGlossary, "s2", "two {Snippet}s3{/Snippet}");
     addEntry(sources.snippetGlossary, "s3", "three {Snippet}s1{/Snippet}");
     addEntry(sources.snippetGlossary, "s4", "{Stop}{Snippet}s1{/Snippet}");

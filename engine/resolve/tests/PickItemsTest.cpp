@@ -75,7 +75,6 @@ TEST_F(Picks, QuickPickLinesAndSnippetLoops) {
 }
 
 TEST_F(Picks, PickExpansionSplitsAtTheDivider) {
-    sources.pickListFile.setType(glossaryTypeT::PICK_GLOSSARY_TYPE);
     addEntry(sources.pickListFile, "a", "first");
     addEntry(sources.pickListFile, "-", "dash");
     addEntry(sources.pickListFile, "--", "divider");
