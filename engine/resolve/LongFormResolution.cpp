@@ -1,6 +1,7 @@
 #include "engine/resolve/LongFormResolution.h"
 
 #include "base/Xml.h"
+#include "engine/resolve/SnippetCircularity.h"
 #include "engine/resolve/ValueText.h"
 #include "production/KeyParse.h"
 
@@ -25,12 +26,6 @@ std::string withContent(const keySequenceT& token, std::string_view content) {
     const std::size_t contentEnd = token.contentStart + token.contentLength;
     out += source.substr(contentEnd, token.tokenEnd - contentEnd);
     return out;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 }  // namespace
@@ -215,6 +210,10 @@ LongFormResolution::Outcome LongFormResolution::insertSnippet(const keySequenceT
     const glossaryT* snippets = sources_.snippets();
     const pairT* snippet = findByShortForm(snippets, name);
     if (snippet == nullptr) return abort("Cannot find snippet name: " + name, out);
+    if (snippetDepth_ >= kMaxSnippetDepth) {
+        const auto cycle = checkSnippetCircularity(snippets, name, snippet->longView());
+        return abort(cycle ? cycle->message : "The following snippets circularity was detected:\n\n" + name, out);
+    }
     out.itemMet(token);
 
     const bool pushed = level.restFollows();
@@ -222,7 +221,9 @@ LongFormResolution::Outcome LongFormResolution::insertSnippet(const keySequenceT
         stack_.push({std::string(level.parser.rest()), level.glossary, level.continueFlag, dates_.registerValue()});
     const std::string longForm =
         token.subKind() == subkind::SnippetLoop ? loopEntryFor(*snippet, name) : std::string(snippet->longView());
+    ++snippetDepth_;
     const Outcome outcome = resolveText(longForm, false, snippets, pushed, level.request, out);
+    --snippetDepth_;
     if (outcome != Outcome::Completed) return outcome;
     // With a rest pushed, the snippet's end resumed it, and that rest resumes what lies below when
     // its own flag says so: resuming here as well would continue a rest twice.

@@ -23,6 +23,10 @@ namespace tes::engine {
 
 class LongFormResolution final : public ResolutionPass {
 public:
+    // Snippets inside snippets (and the rests they resume) nest this deep at the most: a glossary
+    // edited by hand may hold a cycle, which would otherwise never end.
+    static constexpr int kMaxSnippetDepth = 256;
+
     // The sources and the date tokens must outlive the pass.
     LongFormResolution(ResolutionSources& sources, dates::DateTimeTokens& dates);
     LongFormResolution(const LongFormResolution&) = delete;
@@ -56,6 +60,7 @@ private:
     dates::DateTimeTokens& dates_;
     ResumeStack stack_;
     glossaryT snippetLoop_;
+    int snippetDepth_ = 0;
 };
 
 }  // namespace tes::engine

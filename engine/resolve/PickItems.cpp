@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 std::string environmentValue(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     return value != nullptr ? value : "";
@@ -122,14 +116,14 @@ const PickItems::Item& PickItems::makeItem(std::string longForm, std::string dis
     item->extra = std::move(extra);
     item->pair = pairT(item->shortForm.c_str(), item->longForm.c_str(),
                        item->display.empty() ? nullptr : item->display.c_str(), 0);
-    items_.push_back(std::move(item));
-    return *items_.back();
+    generations_.back().push_back(std::move(item));
+    return *generations_.back().back();
 }
 
 void PickItems::build(const adviceInfoT& advice, rankedPairListT& wordList, rankedPairListT& phraseList) {
-    // The items of the list before the previous one are shown nowhere any more.
-    previous_ = std::move(items_);
-    items_.clear();
+    // The items of older lists are shown nowhere any more.
+    generations_.emplace_back();
+    while (generations_.size() > kGenerationsKept) generations_.pop_front();
     // Items chosen from the list continue the stopped expansion and take the case of what was typed.
     const std::uint32_t flags = advice.flags & (rowflag::ResumeAfter | rowflag::Capitalize | rowflag::AllCapitals);
     Target words{wordList, flags};

@@ -3,7 +3,7 @@
 // the entries of a pick (once, or offered again after each choice), the snippet offered again by
 // SnippetLoop, the lines of a QuickPick, the entries of a pick-list glossary, files, folders, the
 // active glossaries and the desktop's windows. Items built at run time are entries of their own,
-// kept until the list after next is built (the station may still show the previous list).
+// kept while the last few lists are built (the suggestion lists keep copies of earlier lists).
 #include <deque>
 #include <memory>
 #include <string>
@@ -50,8 +50,8 @@ private:
     PickSources& sources_;
     const glossaryT& snippetLoops_;
     glossaryT pickLoop_;
-    std::vector<std::unique_ptr<Item>> items_;     // this list's
-    std::vector<std::unique_ptr<Item>> previous_;  // the list before it
+    static constexpr std::size_t kGenerationsKept = 4;
+    std::deque<std::vector<std::unique_ptr<Item>>> generations_;  // the newest list's items last
 };
 
 // "$HOME", "${HOME}" and "%HOME%" replaced from the environment, and a leading "~" by the home folder.

@@ -10,12 +10,6 @@ namespace tes::engine {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 enum class Scan { Clean, Ended, Cycle };
 
 // Depth is bounded by the number of snippets: a name is never in the chain twice.

@@ -48,6 +48,12 @@ std::string resolveInContent(std::string_view content, const VariableLookup& loo
     return resolved.writeCompact();
 }
 
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 const pairT* findByShortForm(const glossaryT* glossary, std::string_view shortForm) {
     if (glossary == nullptr || shortForm.empty() || glossary->pairs.comparison() == nullptr) return nullptr;
     int index = 0;

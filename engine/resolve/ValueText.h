@@ -25,6 +25,9 @@ std::string resolveInText(std::string_view text, const VariableLookup& lookup);
 // any other content is text.
 std::string resolveInContent(std::string_view content, const VariableLookup& lookup);
 
+// The text without the spaces, tabs and line breaks around it (names in command contents).
+std::string_view trimmed(std::string_view text);
+
 // The first entry of the glossary (all its include files) with that short form; null when none.
 const pairT* findByShortForm(const glossaryT* glossary, std::string_view shortForm);
 // The lookup of "$(name)": the long forms of the variable glossary's entries.

@@ -12,6 +12,14 @@ namespace {
 using resolvetest::addEntry;
 using Resolution = resolvetest::ResolutionFixture;
 
+// The first token of a production and whether it was the only one (the parser keeps the text).
+std::optional<keySequenceT> firstToken(parserT& parser, const std::string& production, bool& alone) {
+    parser.setText(production);
+    auto token = parser.next();
+    alone = !parser.next().has_value();
+    return token;
+}
+
 TEST_F(Resolution, TextLineBreaksAndCommands) {
     struct Case {
         const char* longForm;
@@ -50,14 +58,13 @@ TEST_F(Resolution, VariableReferencesAndTheirValuesStayText) {
 
 TEST_F(Resolution, ValuesInArgumentsKeepTheirQuotesAndTheCommand) {
     addEntry(sources.variableGlossary, "file", "a \"b\" <c> {/LaunchFile}");
-    const std::string out = raw("{Launch}filename=\"$(file)\" commandLine=\"x\"{/Launch}");
     parserT parser;
-    parser.setText(out);
-    const auto token = parser.next();
+    bool alone = false;
+    const auto token = firstToken(parser, raw("{Launch}filename=\"$(file)\" commandLine=\"x\"{/Launch}"), alone);
     ASSERT_TRUE(token.has_value());
+    EXPECT_TRUE(alone);
     EXPECT_EQ(token->kind(), SHELL_EXECUTE_KEY);
     EXPECT_EQ(token->arguments().getText("filename"), "a \"b\" <c> &#x7B;/LaunchFile}");
-    EXPECT_FALSE(parser.next().has_value());
 }
 
 TEST_F(Resolution, SetVariableChangesLaterReferencesAndFailuresAbort) {
@@ -80,6 +87,17 @@ TEST_F(Resolution, SnippetsNestAndMissingOnesAbort) {
     EXPECT_TRUE(pass.resumeStack().empty());
     EXPECT_EQ(raw("x{Snippet}none{/Snippet}y"), "x{AbortExpansion}Cannot find snippet name: none{/AbortExpansion}");
     EXPECT_EQ(raw("{Boilerplate}name{/Boilerplate}"), "Ann Lee");
+}
+
+TEST_F(Resolution, ACycleInAHandEditedGlossaryEndsInAnAbort) {
+    addEntry(sources.snippetGlossary, "a", "x{Snippet}b{/Snippet}");
+    addEntry(sources.snippetGlossary, "b", "{Snippet}a{/Snippet}y");
+    const std::string out = raw("{Snippet}a{/Snippet}");
+    EXPECT_NE(out.find("{AbortExpansion}The following snippets circularity was detected:"), std::string::npos);
+    EXPECT_TRUE(out.ends_with("{/AbortExpansion}")) << "nothing after the abort";
+    // One snippet inserted again and again is no cycle.
+    addEntry(sources.snippetGlossary, "s", "S");
+    EXPECT_EQ(raw("{Snippet}s{/Snippet}{Snippet}s{/Snippet}."), "S{String}S{/String}{String}.{/String}");
 }
 
 TEST_F(Resolution, SnippetLoopInsertsAndOffersTheSnippetAgain) {
@@ -136,11 +154,11 @@ TEST_F(Resolution, AFullResumeStackDropsItsOldestRestTraceably) {
 
 TEST_F(Resolution, FormCommandStopsWithItsDefinitionAsArgument) {
     addEntry(sources.variableGlossary, "v", "a\"b");
-    const std::string out = raw("{TessaryForm}<form title=\"$(v)\"/>{/TessaryForm}after");
     parserT parser;
-    parser.setText(out);
-    const auto token = parser.next();
+    bool alone = false;
+    const auto token = firstToken(parser, raw("{TessaryForm}<form title=\"$(v)\"/>{/TessaryForm}after"), alone);
     ASSERT_TRUE(token.has_value());
+    EXPECT_TRUE(alone);
     EXPECT_EQ(token->kind(), TESSARY_FORM_KEY);
     EXPECT_EQ(token->arguments().getText("xml"), "<form title=\"a&quot;b\"/>");
     EXPECT_TRUE(token->arguments().getBool("resumeUponOK", false));
