@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace tes::dates {
 
@@ -19,6 +20,12 @@ sys_days toDays(int y, int m, int d) {
 long long floorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
 }  // namespace
+
+dateSerialT clampSerial(dateSerialT serial) {
+    static const dateSerialT first = toSerial({1, 1, 1, 0, 0, 0, 0});
+    static const dateSerialT last = toSerial({9999, 12, 31, 23, 59, 59, 999});
+    return std::clamp(serial, first, last);
+}
 
 bool isValidDate(int y, int m, int d) {
     if (m < 1 || m > 12 || d < 1 || d > 31) return false;
@@ -56,8 +63,8 @@ dateSerialT addMonths(dateSerialT serial, long long months) {
     localTimeT t = fromSerial(serial);
     const long long index = t.year * 12LL + (t.month - 1) + months;
     const long long y = floorDiv(index, 12);
-    // Beyond what the calendar types hold the register stays where it was.
-    if (y < -30000 || y > 30000) return serial;
+    if (y < 1) return clampSerial(std::numeric_limits<dateSerialT>::min());
+    if (y > 9999) return clampSerial(std::numeric_limits<dateSerialT>::max());
     t.year = static_cast<int>(y);
     t.month = static_cast<int>(index - y * 12) + 1;
     t.day = std::min(t.day, daysInMonth(t.year, t.month));

@@ -11,6 +11,9 @@ using dateSerialT = std::int64_t;
 
 inline constexpr dateSerialT kMillisPerDay = 86'400'000;
 
+// The register stays within the years 1 to 9999, whatever a long form adds to it.
+dateSerialT clampSerial(dateSerialT serial);
+
 bool isValidDate(int year, int month, int day);
 int daysInMonth(int year, int month);
 

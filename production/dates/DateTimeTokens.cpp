@@ -46,11 +46,13 @@ std::optional<std::string> DateTimeTokens::evaluate(std::uint8_t subKind, std::o
     namespace sk = subkind;
     // Short_Date and Long_Date: today plus the content's days; the register is left alone.
     if ((subKind == sk::ShortDate || subKind == sk::LongDate) && content) {
-        const localTimeT day = fromSerial(toSerial(clock_.now()) + wholeNumber(*content) * kMillisPerDay);
+        // A whole number of days (at most 2^31) cannot overflow: the sum is clamped to the calendar.
+        const localTimeT day = fromSerial(clampSerial(toSerial(clock_.now()) + wholeNumber(*content) * kMillisPerDay));
         return subKind == sk::ShortDate ? locale_.shortDate(day) : locale_.longDate(day);
     }
     auto adjust = [this, &content](long long unitMillis) -> std::optional<std::string> {
-        moment() += wholeNumber(content.value_or(std::string_view())) * unitMillis;
+        // The register is within the calendar and a step is at most 2^31 weeks: no overflow.
+        moment() = clampSerial(moment() + wholeNumber(content.value_or(std::string_view())) * unitMillis);
         return std::nullopt;
     };
     auto adjustMonths = [this, &content](long long factor) -> std::optional<std::string> {

@@ -115,6 +115,15 @@ TEST_F(DateTokens, RegisterIsFixedOnceAndShiftedByAdjustments) {
     EXPECT_EQ(tokens_->registerValue(), 0);
 }
 
+TEST_F(DateTokens, HugeAdjustmentsStopAtTheCalendarsEnds) {
+    useLocale("en_US.UTF-8");
+    for (int i = 0; i < 20; ++i) tokens_->evaluate(sk::AdjustWeek, "2147483647");
+    EXPECT_EQ(eval(sk::YearLongNumber), "9999");
+    tokens_->evaluate(sk::AdjustYear, "-2147483647");
+    EXPECT_EQ(eval(sk::ShortDate), "01/01/1");
+    EXPECT_EQ(eval(sk::LongDate, "-2147483647"), "Monday, January 1, 1");
+}
+
 TEST_F(DateTokens, ShortAndLongDateWithDaysLeaveTheRegisterAlone) {
     useLocale("en_US.UTF-8");
     EXPECT_EQ(eval(sk::ShortDate, "7"), "01/08/2021");
