@@ -158,9 +158,7 @@ bool HostCore::start(const hostStartT& start) {
                                                           *dateLocale_);
     resolveSources_ = std::make_unique<engine::PoolSources>(
         *glossaries_,
-        [this](const std::string& message) {
-            messageBox_.showMessage(kExpansionAbortedCaption, message, MessageIcon::Warning);
-        },
+        [this](const std::string& message) { reportPickFailure(message); },
         [this](const glossaryT& changed) {
             if (suggestions_) suggestions_->glossaryChanged(changed);
             if (resolution_) resolution_->resumeStack().glossaryChanged(&changed);
@@ -204,6 +202,10 @@ bool HostCore::start(const hostStartT& start) {
 }
 
 void HostCore::stop() {
+    if (!pickFailures_.empty()) {
+        platform_.messages.killTimer(pickFailureTimerId);
+        pickFailures_.clear();
+    }
     tracking_.mouseHook().setEnabled(false);
     tracking_.setActive(false);
     tracking_.stop();
@@ -241,6 +243,10 @@ void HostCore::stop() {
 }
 
 std::intptr_t HostCore::handleMessage(const platform::Message& message) {
+    if (message.id == platform::WM_TIMER && message.wParam == pickFailureTimerId) {
+        showPickFailures();
+        return 0;
+    }
     if (auto result = tracking_.handleMessage(message)) return *result;
     if (producer_.handleMessage(message)) return 0;
     return 0;
@@ -296,6 +302,20 @@ void HostCore::currentGlossaryChanged() {
 }
 
 void HostCore::suggestionsUpdated() { windows_.suggestionsUpdated(); }
+
+void HostCore::reportPickFailure(const std::string& message) {
+    pickFailures_.push_back(message);
+    if (!platform_.messages.setTimer(pickFailureTimerId, pickFailurePoll)) showPickFailures();
+}
+
+void HostCore::showPickFailures() {
+    if (producer_.isProducing() && platform_.messages.setTimer(pickFailureTimerId, pickFailurePoll)) return;
+    platform_.messages.killTimer(pickFailureTimerId);
+    std::vector<std::string> failures;
+    failures.swap(pickFailures_);
+    for (const std::string& failure : failures)
+        messageBox_.showMessage(kExpansionAbortedCaption, failure, MessageIcon::Warning);
+}
 
 void HostCore::clientChanged() {
     engine_.resetTypingContext();

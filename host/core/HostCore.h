@@ -4,6 +4,8 @@
 // typing context, expander, suggestion lists), the client configuration and tracking, the hook
 // library and the producer, with the main window's message handlers they need. It runs on any
 // platform::Platform: the simulated desktop (tes-sim, the scenario tests) and the desktop host.
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +91,8 @@ public:
     engine::SuggestionEngine& suggestions() { return *suggestions_; }
     engine::Expander& expander() { return *expander_; }
     engine::LongFormResolution& resolution() { return *resolution_; }
+    // Pick failures wait for the production before the pick to end before they are shown.
+    bool pickFailuresPending() const { return !pickFailures_.empty(); }
     tesGlossariesT& glossaries() { return *glossaries_; }
     Producer& producer() { return producer_; }
     tracking::ClientTracking& tracking() { return tracking_; }
@@ -101,6 +105,10 @@ private:
     class NotifyingSuggestions;
 
     void clientChanged();
+    // A pick list could not be built: the box comes once the production before the pick has ended
+    // (never from inside the key that started it).
+    void reportPickFailure(const std::string& message);
+    void showPickFailures();
     void refreshSuggestionSettings();
     void suggestionsUpdated();
     void currentGlossaryChanged();
@@ -131,6 +139,9 @@ private:
     std::unique_ptr<engine::PoolSources> resolveSources_;
     std::unique_ptr<engine::LongFormResolution> resolution_;
     std::unique_ptr<engine::PickItems> pickItems_;
+    std::vector<std::string> pickFailures_;
+    static constexpr std::uintptr_t pickFailureTimerId = 0x7A50;
+    static constexpr std::chrono::milliseconds pickFailurePoll{20};
     ClientTypingSwitches typingSwitches_;
     engine::PlatformKeyboardLocks locks_;
     std::unique_ptr<engine::Expander> expander_;

@@ -158,7 +158,9 @@ bool SimHost::start(std::string& error) {
 
 void SimHost::settle() {
     desk_.runUntilIdle();
-    for (int round = 0; round < kMaxSettleRounds && core_ && core_->producer().isProducing(); ++round)
+    for (int round = 0;
+         round < kMaxSettleRounds && core_ && (core_->producer().isProducing() || core_->pickFailuresPending());
+         ++round)
         desk_.advance(kSettleStep);
 }
 

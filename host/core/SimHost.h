@@ -59,7 +59,8 @@ public:
         return type(longForm, {}, error);
     }
 
-    // Runs queued input, messages, pauses and the watchdog until no production is left.
+    // Runs queued input, messages, pauses and the watchdog until no production is left and no box
+    // waits for one to end.
     void settle();
 
     std::string clientText();  // UTF-8

@@ -66,6 +66,9 @@ check "one " 'one two zqdw;'                              # DeletePreviousWord
 out=$(sim --show 'zqpk;2;')
 grep -q '^    2    Hello$' <<<"$out" || fail "the pick list was not shown: $out"
 [ "$(tail -n 1 <<<"$out")" = "I say Hello to you " ] || fail "item 2 of the pick did not continue: $out"
+err=$(sim 'zqnp;x' 2>&1 >/dev/null); out=$(sim 'zqnp;x' 2>/dev/null)
+[ "$out" = "before x" ] || fail "a pick that cannot be built cut what came before it: [$out]"
+grep -q 'Expansion Aborted: Cannot find pick name: nosuch' <<<"$err" || fail "no box for a missing pick: $err"
 grep -q '^tes-sim: --now' <<<"$("$tool" --now 2021-13-01 x 2>&1)" || fail "a bad --now is not refused"
 
 # Dates at a fixed moment, in two locales.
