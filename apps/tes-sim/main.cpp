@@ -2,7 +2,7 @@
 // expansions without a display. It types a long form into a simulated text client, runs every
 // production to its end and prints the client's text.
 //
-//   tes-sim [--user DIR] [--glossary FILE]... [--layout us|us-intl|de] [--app EXE[:CLASS]] [--show] TYPED
+//   tes-sim [--user DIR] [--glossary FILE]... [--layout us|us-intl|de] [--app EXE[:CLASS]] [--now MOMENT] [--show] TYPED
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -16,7 +16,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: tes-sim [--user DIR] [--glossary FILE]... [--layout us|us-intl|de] [--app EXE[:CLASS]] [--show] TYPED\n"
+    "usage: tes-sim [--user DIR] [--glossary FILE]... [--layout us|us-intl|de] [--app EXE[:CLASS]]\n"
+    "               [--now \"YYYY-MM-DD HH:MM:SS\"] [--show] TYPED\n"
     "\n"
     "Types TYPED into a simulated text client of application EXE (default gedit:Gedit) and prints the\n"
     "client's text. TYPED is a long form: text is typed as keys of the layout, key tokens such as\n"
@@ -25,6 +26,8 @@ constexpr std::string_view kUsage =
     "  --glossary FILE  opens the glossary into the active list; the first one given becomes current\n"
     "  --layout NAME    the client's keyboard layout (default us)\n"
     "  --app EXE[:CLASS] the client's program and window class\n"
+    "  --now MOMENT     the local date and time date tokens print (default: the clock's); dates are\n"
+    "                   formatted in the LC_TIME locale of the environment\n"
     "  --show           prints the word and phrase lists after each key\n";
 
 struct argumentsT {
@@ -83,6 +86,14 @@ bool parseArguments(int argc, char** argv, argumentsT& args, std::string& error)
             if (!value(args.options.layout)) return false;
             if (!tes::host::isSimLayout(args.options.layout)) {
                 error = "unknown layout " + args.options.layout + " (us, us-intl or de)";
+                return false;
+            }
+        } else if (arg == "--now") {
+            std::string moment;
+            if (!value(moment)) return false;
+            args.options.now = tes::dates::parseLocalTime(moment);
+            if (!args.options.now) {
+                error = "--now needs \"YYYY-MM-DD HH:MM:SS\", not " + moment;
                 return false;
             }
         } else if (arg == "--app") {

@@ -1,8 +1,9 @@
 #pragma once
-// The resolution pass the expander uses until the full one (variables, snippets, forms and picks) is
-// plugged in: the long form passes through unchanged, except that directives only set their facts,
-// layout line breaks are dropped, DeletePreviousWord becomes its backspaces, and Stop, Resume and
-// CancelResume work on the resume stack.
+// The resolution pass the expander falls back on when none is plugged in (the engine on its own, its
+// tests); the running program plugs in engine/resolve's LongFormResolution. The long form passes
+// through unchanged, except that directives only set their facts, layout line breaks are dropped,
+// DeletePreviousWord becomes its backspaces, and Stop, Resume and CancelResume work on the resume
+// stack.
 #include "production/KeyParse.h"
 #include "engine/expand/Resolution.h"
 #include "engine/expand/ResumeStack.h"

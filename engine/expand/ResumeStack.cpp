@@ -5,7 +5,11 @@
 namespace tes::engine {
 
 void ResumeStack::push(ResumeRest rest) {
-    if (rests_.size() >= kCapacity) rests_.pop_front();
+    if (rests_.size() >= kCapacity) {
+        ++dropped_;
+        if (onDrop_) onDrop_(rests_.front());
+        rests_.pop_front();
+    }
     rests_.push_back(std::move(rest));
 }
 

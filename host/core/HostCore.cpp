@@ -2,6 +2,7 @@
 
 #include "engine/expand/ExpanderOptions.h"
 #include "engine/suggest/SuggestOptions.h"
+#include "production/ClipboardSteps.h"
 #include "settings/ConfigMessages.h"
 #include "settings/KeyStore.h"
 #include "settings/TesConfig.h"
@@ -152,8 +153,24 @@ bool HostCore::start(const hostStartT& start) {
                                                               engine::suggestOptionsFrom(options()));
     suggestions_->setTrace(&trace_);
     highlights_ = std::make_unique<HighlightedRows>(*suggestions_);
+
+    // Long forms resolve against the special glossaries, with dates in the user's LC_TIME locale.
+    dateLocale_ = std::make_unique<dates::DateLocale>();
+    dateTokens_ = std::make_unique<dates::DateTimeTokens>(dateClock_ != nullptr ? *dateClock_ : systemClock_,
+                                                          *dateLocale_);
+    resolveSources_ = std::make_unique<engine::PoolSources>(
+        *glossaries_,
+        [this](const std::string& message) { reportPickFailure(message); },
+        [this](const glossaryT& changed) {
+            if (suggestions_) suggestions_->glossaryChanged(changed);
+            if (resolution_) resolution_->resumeStack().glossaryChanged(&changed);
+        });
+    resolution_ = std::make_unique<engine::LongFormResolution>(*resolveSources_, *dateTokens_);
+    pickItems_ = std::make_unique<engine::PickItems>(*resolveSources_, *resolveSources_,
+                                                     resolution_->snippetLoopGlossary());
+    suggestions_->setPickListBuilder(pickItems_.get());
     expander_ = std::make_unique<engine::Expander>(
-        engine_, engine::ExpanderPorts{highlights_.get(), nullptr, nullptr, &typingSwitches_, &locks_},
+        engine_, engine::ExpanderPorts{highlights_.get(), resolution_.get(), nullptr, &typingSwitches_, &locks_},
         engine::expanderOptionsFrom(options()));
     notifying_ = std::make_unique<NotifyingSuggestions>(*suggestions_, [this] { suggestionsUpdated(); });
     services_.suggestions = notifying_.get();
@@ -187,6 +204,10 @@ bool HostCore::start(const hostStartT& start) {
 }
 
 void HostCore::stop() {
+    if (!pickFailures_.empty()) {
+        platform_.messages.killTimer(pickFailureTimerId);
+        pickFailures_.clear();
+    }
     tracking_.mouseHook().setEnabled(false);
     tracking_.setActive(false);
     tracking_.stop();
@@ -201,6 +222,13 @@ void HostCore::stop() {
     notifying_.reset();
     expander_.reset();
     highlights_.reset();
+    if (suggestions_) suggestions_->setPickListBuilder(nullptr);
+    pickItems_.reset();
+    resolution_.reset();
+    // The pick-list glossaries go back to the pool before it stops.
+    resolveSources_.reset();
+    dateTokens_.reset();
+    dateLocale_.reset();
     suggestions_.reset();
     suggestionGlossaries_.reset();
     producer_.transformCache().setGlossaries(nullptr);
@@ -219,6 +247,10 @@ void HostCore::stop() {
 }
 
 std::intptr_t HostCore::handleMessage(const platform::Message& message) {
+    if (message.id == platform::WM_TIMER && message.wParam == pickFailureTimerId) {
+        showPickFailures();
+        return 0;
+    }
     if (auto result = tracking_.handleMessage(message)) return *result;
     if (producer_.handleMessage(message)) return 0;
     return 0;
@@ -274,6 +306,20 @@ void HostCore::currentGlossaryChanged() {
 }
 
 void HostCore::suggestionsUpdated() { windows_.suggestionsUpdated(); }
+
+void HostCore::reportPickFailure(const std::string& message) {
+    pickFailures_.push_back(message);
+    if (!platform_.messages.setTimer(pickFailureTimerId, pickFailurePoll)) showPickFailures();
+}
+
+void HostCore::showPickFailures() {
+    if (producer_.isProducing() && platform_.messages.setTimer(pickFailureTimerId, pickFailurePoll)) return;
+    platform_.messages.killTimer(pickFailureTimerId);
+    std::vector<std::string> failures;
+    failures.swap(pickFailures_);
+    for (const std::string& failure : failures)
+        messageBox_.showMessage(kExpansionAbortedCaption, failure, MessageIcon::Warning);
+}
 
 void HostCore::clientChanged() {
     engine_.resetTypingContext();

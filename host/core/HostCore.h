@@ -4,6 +4,8 @@
 // typing context, expander, suggestion lists), the client configuration and tracking, the hook
 // library and the producer, with the main window's message handlers they need. It runs on any
 // platform::Platform: the simulated desktop (tes-sim, the scenario tests) and the desktop host.
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,9 @@
 #include "engine/KeyboardHook.h"
 #include "engine/TypingEngine.h"
 #include "engine/expand/Expander.h"
+#include "engine/resolve/LongFormResolution.h"
+#include "engine/resolve/PickItems.h"
+#include "engine/resolve/PoolSources.h"
 #include "engine/suggest/SuggestionEngine.h"
 #include "glossary/pool/TesGlossaries.h"
 #include "settings/TesConfig.h"
@@ -29,6 +34,9 @@
 #include "production/ProducerCommands.h"
 #include "production/Producer.h"
 #include "production/Resumer.h"
+#include "production/dates/DateClock.h"
+#include "production/dates/DateLocale.h"
+#include "production/dates/DateTimeTokens.h"
 
 namespace tes::host {
 
@@ -55,6 +63,9 @@ public:
     // configuration is invalid, the shared client context cannot be opened or the hook cannot be
     // installed.
     bool start(const hostStartT& start);
+    // Where date and time tokens take "now" from (the system's clock when null); set before start().
+    void setDateClock(const dates::DateClock* clock) { dateClock_ = clock; }
+
     // The engine stop, in the reverse order. Also run by the destructor.
     void stop();
     bool running() const { return running_; }
@@ -80,6 +91,9 @@ public:
     engine::KeyboardHook& hook() { return hook_; }
     engine::SuggestionEngine& suggestions() { return *suggestions_; }
     engine::Expander& expander() { return *expander_; }
+    engine::LongFormResolution& resolution() { return *resolution_; }
+    // Pick failures wait for the production before the pick to end before they are shown.
+    bool pickFailuresPending() const { return !pickFailures_.empty(); }
     tesGlossariesT& glossaries() { return *glossaries_; }
     Producer& producer() { return producer_; }
     tracking::ClientTracking& tracking() { return tracking_; }
@@ -92,6 +106,10 @@ private:
     class NotifyingSuggestions;
 
     void clientChanged();
+    // A pick list could not be built: the box comes once the production before the pick has ended
+    // (never from inside the key that started it).
+    void reportPickFailure(const std::string& message);
+    void showPickFailures();
     void refreshSuggestionSettings();
     void suggestionsUpdated();
     void currentGlossaryChanged();
@@ -116,6 +134,16 @@ private:
     std::unique_ptr<PoolSuggestionGlossaries> suggestionGlossaries_;
     std::unique_ptr<engine::SuggestionEngine> suggestions_;
     std::unique_ptr<HighlightedRows> highlights_;
+    dates::SystemDateClock systemClock_;
+    const dates::DateClock* dateClock_ = nullptr;
+    std::unique_ptr<dates::DateLocale> dateLocale_;
+    std::unique_ptr<dates::DateTimeTokens> dateTokens_;
+    std::unique_ptr<engine::PoolSources> resolveSources_;
+    std::unique_ptr<engine::LongFormResolution> resolution_;
+    std::unique_ptr<engine::PickItems> pickItems_;
+    std::vector<std::string> pickFailures_;
+    static constexpr std::uintptr_t pickFailureTimerId = 0x7A50;
+    static constexpr std::chrono::milliseconds pickFailurePoll{20};
     ClientTypingSwitches typingSwitches_;
     engine::PlatformKeyboardLocks locks_;
     std::unique_ptr<engine::Expander> expander_;

@@ -129,6 +129,10 @@ bool SimHost::start(std::string& error) {
         p.messages, [this](platform::ProcessId process) { return desk_.isRunning(process); });
     core_ = std::make_unique<HostCore>(p, *library_, boxes_, options_.commands, options_.windows,
                                        std::move(watch));
+    if (options_.now) {
+        dateClock_ = std::make_unique<dates::FixedDateClock>(*options_.now);
+        core_->setDateClock(dateClock_.get());
+    }
     hostStartT start;
     start.switches.userFolder = userFolder_;
     if (!core_->start(start)) {
@@ -154,7 +158,9 @@ bool SimHost::start(std::string& error) {
 
 void SimHost::settle() {
     desk_.runUntilIdle();
-    for (int round = 0; round < kMaxSettleRounds && core_ && core_->producer().isProducing(); ++round)
+    for (int round = 0;
+         round < kMaxSettleRounds && core_ && (core_->producer().isProducing() || core_->pickFailuresPending());
+         ++round)
         desk_.advance(kSettleStep);
 }
 

@@ -18,6 +18,7 @@
 #include "host/core/MessageBoxes.h"
 #include "platform/sim/SimDesktop.h"
 #include "production/KeySequenceDef.h"
+#include "production/dates/DateClock.h"
 
 namespace tes::host {
 
@@ -30,6 +31,7 @@ struct simHostOptionsT {
     std::ostream* messageEcho = nullptr;  // where message boxes are written as they appear
     CommandRunner* commands = nullptr;    // the long-form commands beyond the producer's own
     HostWindows* windows = nullptr;       // the program's windows (none when null)
+    std::optional<dates::localTimeT> now;  // the moment date tokens print (the system's clock when unset)
 };
 
 // The layouts the simulated desktop has.
@@ -57,7 +59,8 @@ public:
         return type(longForm, {}, error);
     }
 
-    // Runs queued input, messages, pauses and the watchdog until no production is left.
+    // Runs queued input, messages, pauses and the watchdog until no production is left and no box
+    // waits for one to end.
     void settle();
 
     std::string clientText();  // UTF-8
@@ -80,6 +83,7 @@ private:
     platform::sim::SimClient client_;
     RecordingMessageBoxes boxes_;
     std::unique_ptr<engine::sim::SimHookLibrary> library_;
+    std::unique_ptr<dates::FixedDateClock> dateClock_;
     std::unique_ptr<HostCore> core_;
     std::optional<std::filesystem::path> temporaryFolder_;
     std::string userFolder_;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs tes-sim: the shipped data expands, an international layout gets accents, the euro sign and
 # characters beyond code page 1252, key tokens are keys, long forms transform the selection and the
-# clipboard, --show lists the suggestions, errors exit non-zero, and the temporary user folder is
-# removed.
+# clipboard, --show lists the suggestions, errors exit non-zero, the temporary user folder is removed,
+# and long forms run: snippets, variables, Stop and Resume, DeletePreviousWord, a pick chosen by its
+# number, dates at a fixed --now in two locales.
 set -u
 tool=$1
 data=$2
@@ -59,6 +60,54 @@ grep -q 'cannot type' <<<"$err" || fail "no message for an untypable token: $err
 
 user=$(mktemp -d)
 "$tool" --user "$user" 'x' >/dev/null 2>&1; [ $? -eq 1 ] || fail "an empty user folder does not fail"
+rm -rf "$user"
+
+# Long forms that run: a user folder whose snippet and variable glossaries the checks set up.
+shipped=$(cd "$data/../../../../data" && pwd)
+user=$(mktemp -d)
+cp -r "$shipped/." "$user/" && mkdir -p "$user/Temp" && cp "$data/resolve/"'#'*.xglo "$user/Glossary/"
+sim() { "$tool" --user "$user" --glossary "$data/resolve/Resolve.xglo" "$@"; }
+check() {  # check EXPECTED ARGS...: the client's text after tes-sim ARGS
+    local expected=$1; shift
+    local out; out=$(sim "$@"); local status=$?
+    [ $status -eq 0 ] || fail "$* exits $status"
+    [ "$out" = "$expected" ] || fail "$* printed: [$out], expected [$expected]"
+}
+check "Hi Best regards, Ann Lee!  " 'zqsn;'               # a snippet holding a snippet
+check "I live in Paris.  " 'zqsv;'                        # SetVariable, then the variable
+check "typed: {Enter}<b> " 'zqky;'                        # a value with keys in it is text
+check "A B " 'zqst; zqrs;'                                # Stop, then Resume
+check "one " 'one two zqdw;'                              # DeletePreviousWord
+out=$(sim --show 'zqpk;2;')
+grep -q '^    2    Hello$' <<<"$out" || fail "the pick list was not shown: $out"
+[ "$(tail -n 1 <<<"$out")" = "I say Hello to you " ] || fail "item 2 of the pick did not continue: $out"
+err=$(sim 'zqnp;x' 2>&1 >/dev/null); out=$(sim 'zqnp;x' 2>/dev/null)
+[ "$out" = "before x" ] || fail "a pick that cannot be built cut what came before it: [$out]"
+grep -q 'Expansion Aborted: Cannot find pick name: nosuch' <<<"$err" || fail "no box for a missing pick: $err"
+grep -q '^tes-sim: --now' <<<"$("$tool" --now 2021-13-01 x 2>&1)" || fail "a bad --now is not refused"
+
+# Dates at a fixed moment, in two locales.
+have_locale() { locale -a 2>/dev/null | grep -qix "$1"; }
+if have_locale en_US.utf8; then
+    export LC_ALL=en_US.UTF-8
+    check "02/28/2021 " --now "2021-01-31 15:04:05" 'zqdm;'       # a month after 31 January
+    check "02/29/2024 " --now "2024-01-31 09:05:00" 'zqdm;'       # leap day
+    check "week 53 " --now "2021-01-01 00:00:00" 'zqwk;'          # ISO week
+    check "3PM 15:04 " --now "2021-01-31 15:04:05" 'zqhr;'        # 12- and 24-hour forms
+    check "12AM 00:30 " --now "2021-01-31 00:30:00" 'zqhr;'
+    check "Sunday, January 31, 2021 " --now "2021-01-31 15:04:05" 'zqld;'
+    unset LC_ALL
+else
+    echo "SKIP: the en_US.UTF-8 locale is missing (scripts/install-deps generates it)"
+fi
+if have_locale de_DE.utf8; then
+    export LC_ALL=de_DE.UTF-8
+    check "28.02.2021 " --now "2021-01-31 15:04:05" 'zqdm;'
+    check "Sonntag, 31. Januar 2021 " --now "2021-01-31 15:04:05" 'zqld;'
+    unset LC_ALL
+else
+    echo "SKIP: the de_DE.UTF-8 locale is missing (scripts/install-deps generates it)"
+fi
 rm -rf "$user"
 
 [ $failures -eq 0 ] && echo "all tes-sim checks passed"
