@@ -61,7 +61,7 @@ bring_client_to_front() {
   client_in_front
 }
 start_client() {
-  "$client" "$work/client.txt" "tessary desktop test" &
+  "$client" "$work/client.txt" "tessary desktop test" >"$work/client.log" 2>&1 &
   client_pid=$!
   wait_for 20 bring_client_to_front || fail "the test client did not come to the front (active: $(xdotool getactivewindow 2>&1), client: $(xdotool search --class "^TesTestClient$" 2>&1 | tr "\n" " "), focus: $(xdotool getwindowfocus 2>&1))"
 }
