@@ -455,6 +455,28 @@ TEST_F(DesktopTest, TheForegroundXtermIsDescribed) {
     EXPECT_EQ(windows.processOf(w), 0u);
 }
 
+// Panels, docks and the desktop window are the desktop's own: never a client.
+TEST_F(DesktopTest, WindowsOfTheDesktopItselfAreToldApart) {
+    struct Case {
+        const char* type;
+        bool shell;
+    };
+    const Case cases[] = {{"DOCK", true}, {"DESKTOP", true}, {"NOTIFICATION", true}, {"NORMAL", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const QString type = QString::fromLatin1(c.type);
+        const QString title = "window of type " + type;
+        start(TES_X11_TESTCLIENT, {dir.filePath(type + ".txt"), title, type});
+        std::string found;
+        ASSERT_TRUE(waitUntil([&] {
+            found = run("xdotool", {"search", "--name", "^" + title + "$"});
+            return !found.empty();
+        }));
+        const WindowId w = std::stoull(found.substr(0, found.find('\n')));
+        EXPECT_EQ(x11->windows().isDesktopShell(w), c.shell);
+    }
+}
+
 TEST_F(DesktopTest, TheClipboardTravelsBothWays) {
     Clipboard& clip = x11->clipboard();
     const std::uint32_t before = clip.sequenceNumber();

@@ -4,8 +4,10 @@
 // line feed, Tab a tab, Escape "<Esc>". The file is rewritten after every key, so a test reads what
 // the client shows. Standard output logs every key read, with the symbol the client made of it.
 //
-//   tes_x11_testclient FILE [TITLE]
+//   tes_x11_testclient FILE [TITLE [WINDOW_TYPE]]
+// WINDOW_TYPE (DOCK, DESKTOP, ...) makes the window one of the desktop's own: _NET_WM_WINDOW_TYPE_<TYPE>.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <sys/select.h>
 #include <unistd.h>
@@ -41,7 +43,7 @@ void eraseLastCharacter(std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE [TITLE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE [TITLE [WINDOW_TYPE]]\n", argv[0]);
         return 2;
     }
     const char* path = argv[1];
@@ -66,6 +68,11 @@ int main(int argc, char** argv) {
     long pid = static_cast<long>(getpid());
     XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XInternAtom(d, "CARDINAL", False), 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
+    if (argc > 3) {
+        Atom type = XInternAtom(d, (std::string("_NET_WM_WINDOW_TYPE_") + argv[3]).c_str(), False);
+        XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&type), 1);
+    }
     XSelectInput(d, w, KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask);
     XIC ic = im != nullptr ? XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w,
                                        XNFocusWindow, w, nullptr)
