@@ -86,6 +86,10 @@ public:
     virtual SubscriptionId subscribe(WindowEventCallback callback) = 0;
     virtual void unsubscribe(SubscriptionId id) = 0;
 
+    // The top-level windows from the bottom of the stacking order to its top (empty where unknown).
+    virtual std::vector<WindowId> stackingOrder() const { return {}; }
+    // Places the window directly below the sibling in the stacking order, as the window manager allows.
+    virtual bool placeBelow(WindowId /*window*/, WindowId /*sibling*/) { return false; }
     // Whether window messages reach other programs' windows. Where they do not, the client methods
     // that post or send them are carried out with keys (see production/ClientMethods.h).
     virtual bool deliversWindowMessages() const { return true; }

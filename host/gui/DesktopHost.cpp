@@ -16,6 +16,7 @@
 #include "host/clientcfg/ClientKeys.h"
 #include "settings/TesOptions.h"
 #include "host/tracking/ProcessWatch.h"
+#include "host/tracking/StationStacking.h"
 #include "station/gui/StationWindow.h"
 #include "platform/x11/DisplayLoss.h"
 #include "platform/x11/X11Platform.h"
@@ -74,9 +75,20 @@ public:
         if (host_.form_) host_.form_->setForeground(mainWindowInFront);
     }
     void placeMainWindowFromLayout() override { host_.placeFromLayout(); }
-    void raiseStationIfCovered(platform::WindowId, bool tesOnTop, bool) override {
-        // The window manager stacks the windows; the station is raised only when asked to stay on top.
-        if (tesOnTop && host_.form_ && !host_.form_->isMinimized()) host_.form_->raise();
+    void placeStationBehind(platform::WindowId client) override {
+        host_.platform_->windows().placeBelow(mainWindow(), client);
+    }
+    void raiseStationIfCovered(platform::WindowId client, bool tesOnTop, bool) override {
+        if (!host_.form_ || host_.form_->isMinimized()) return;
+        if (tesOnTop) {
+            host_.form_->raise();
+            return;
+        }
+        // Directly below the client again, so that only the client is above it.
+        const platform::Windows& windows = host_.platform_->windows();
+        if (tracking::stationCovered(tracking::stackedWindows(windows), mainWindow(), client)) {
+            placeStationBehind(client);
+        }
     }
 
 private:

@@ -471,12 +471,11 @@ std::vector<PlannedKey> InjectionPlanner::planTap(std::uint32_t keycode) {
     return std::move(b.out);
 }
 
-std::vector<PlannedKey> InjectionPlanner::planSpareTap(std::uint32_t keycode, SpareKeys& spares, std::uint64_t nowMs,
-                                                       std::uint64_t spareCooldownMs) {
+std::vector<PlannedKey> InjectionPlanner::planSpareTap(std::uint32_t keycode, SpareKeys& spares, std::uint64_t nowMs) {
     if (!keymap_) return {};
     const std::uint32_t sym = keymap_->keysym(keycode, group(), depressedMods(), lockedMods());
     if (sym == 0) return {};
-    std::optional<SpareKeys::Use> use = spares.acquire(sym, nowMs, spareCooldownMs);
+    std::optional<SpareKeys::Use> use = spares.acquire(sym, nowMs, SpareKeys::kNeverReuse);
     if (!use) return {};
     Builder b{*this, 0, {}, {}};
     b.emit(use->keycode, true, true, false, use->remap ? sym : 0);

@@ -80,6 +80,8 @@ public:
         std::uint32_t keycode = 0;
         bool remap = false;  // the key code must be given the keysym first
     };
+    // A cooldown that never ends: only a spare with the keysym already, or without any, is taken.
+    static constexpr std::uint64_t kNeverReuse = ~std::uint64_t{0} / 4;
     // A spare key code for keysym: the one that already has it, else the least recently used one.
     // None when there are no spares, or when every spare that could be reused was used less than
     // cooldownMs ago (clients may not have looked its symbol up yet).
@@ -143,10 +145,10 @@ public:
     // Plans a tap of a key code (internal): a key the hooks let pass that must now reach the client.
     std::vector<PlannedKey> planTap(std::uint32_t keycode);
     // Plans a tap (internal) of the symbol of a key the user still holds, on a spare key code: a
-    // press of the key itself would be dropped while its device holds it. Empty when the key has no
-    // symbol or no spare is free (see SpareKeys::acquire).
-    std::vector<PlannedKey> planSpareTap(std::uint32_t keycode, SpareKeys& spares, std::uint64_t nowMs,
-                                         std::uint64_t spareCooldownMs);
+    // press of the key itself would be dropped while its device holds it. Only a spare that carries
+    // the symbol already or none at all serves: remapping one a client may not have read yet is worth
+    // less than the tap at the key's release. Empty when the key has no symbol or no spare serves.
+    std::vector<PlannedKey> planSpareTap(std::uint32_t keycode, SpareKeys& spares, std::uint64_t nowMs);
     // Plans the release of a key this program holds, when the user lets go of it (internal, droppable).
     std::vector<PlannedKey> planRelease(std::uint32_t keycode);
     // The user let go of a key whose character the program typed on a spare while the user held

@@ -329,6 +329,26 @@ void X11Windows::clientMessage(Window window, const char* type, long l0, long l1
     XSendEvent(conn_.display(), conn_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
+std::vector<WindowId> X11Windows::stackingOrder() const {
+    auto& c = const_cast<X11Connection&>(conn_);
+    std::vector<WindowId> order;
+    for (unsigned long w : readCardinals(c.display(), c.root(), c.atom("_NET_CLIENT_LIST_STACKING"), XA_WINDOW, 4096)) {
+        order.push_back(static_cast<WindowId>(w));
+    }
+    return order;
+}
+
+bool X11Windows::placeBelow(WindowId window, WindowId sibling) {
+    const WindowId top = clientOf(window);
+    const WindowId other = clientOf(sibling);
+    if (top == kNoWindow || other == kNoWindow || !exists(top) || !exists(other)) return false;
+    // Restacking goes through the window manager (the frames are the real siblings); source 2: on
+    // the user's behalf, as a pager asks.
+    clientMessage(static_cast<Window>(top), "_NET_RESTACK_WINDOW", 2, static_cast<long>(other), Below, 0, 0);
+    XFlush(conn_.display());
+    return true;
+}
+
 bool X11Windows::setShowState(WindowId window, ShowState state) {
     WindowId top = clientOf(window);
     if (top == kNoWindow || !exists(top)) return false;

@@ -54,6 +54,8 @@ public:
     bool isDesktopShell(WindowId window) const override;
     // Synthetic events sent to a window are ignored by many programs, and X has no command messages.
     bool deliversWindowMessages() const override { return false; }
+    std::vector<WindowId> stackingOrder() const override;
+    bool placeBelow(WindowId window, WindowId sibling) override;
     WindowId rootWindow(WindowId window) const override;
     std::string className(WindowId window) const override;
     ThreadId threadOf(WindowId window) const override;

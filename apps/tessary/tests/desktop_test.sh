@@ -130,8 +130,12 @@ xdotool type --delay 20 'thx]'
 wait_for 10 text_is "thanks ${long30} thanks " || fail "after the second start thx] gave '$(text)'"
 echo "ok: the first tessary still expands"
 
-# 4. A space typed right after the word marker: the production's own space and the typed one are one.
-xdotool type --delay 20 'thx] for'
+# 4. A space typed after the word marker: the production's own space and the typed one are one. (Typed
+# once the production has typed its space: xdotool types on the program's own XTEST device, where a key
+# pressed by both at once is pressed only once; a physical keyboard is a device of its own.)
+xdotool type --delay 20 'thx]'
+wait_for 10 text_is "thanks ${long30} thanks thanks " || fail "thx] gave '$(text)'"
+xdotool type --delay 20 ' for'
 wait_for 10 text_is "thanks ${long30} thanks thanks for" || fail "thx] for gave '$(text)'"
 echo "ok: thx] for gives 'thanks for'"
 

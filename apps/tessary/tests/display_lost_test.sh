@@ -15,7 +15,9 @@ mkdir -p "$user/Glossary" "$user/Settings" "$user/Configs" "$user/Temp"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+# The number is whole once its line ends (a number read early, cut short, named another test's display).
+display_written() { [ "$(wc -l <"$work/display" 2>/dev/null || echo 0)" -ge 1 ]; }
+wait_for 30 display_written || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
 "$tessary" "/user=$user" >"$work/tessary.log" 2>&1 &

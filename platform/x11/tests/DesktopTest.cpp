@@ -8,7 +8,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -30,6 +32,10 @@ constexpr std::uintptr_t kReplayed = 1940;
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        // The key trace of each test, shown when it fails.
+        tracePath = dir.filePath("keys.log").toStdString();
+        setenv("TESSARY_KEY_TRACE", tracePath.c_str(), 1);
         std::string error;
         x11 = X11Platform::create(&error);
         ASSERT_NE(x11, nullptr) << error;
@@ -37,7 +43,6 @@ protected:
             seen.push_back(e);
             return decide ? decide(e) : HookResult::Pass;
         });
-        ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override {
         for (auto& p : processes) {
@@ -47,6 +52,13 @@ protected:
         processes.clear();
         if (x11) x11->keyboard().uninstallHook(hook);
         x11.reset();
+        if (HasFailure()) {
+            std::ifstream trace(tracePath);
+            std::vector<std::string> lines;
+            for (std::string line; std::getline(trace, line);) lines.push_back(line);
+            std::cerr << "--- key trace (last 120 lines):\n";
+            for (std::size_t i = lines.size() > 120 ? lines.size() - 120 : 0; i < lines.size(); ++i) std::cerr << lines[i] << "\n";
+        }
     }
 
     // Runs the event loop until the condition holds or the time is up.
@@ -158,6 +170,7 @@ protected:
     std::function<HookResult(const KeyEvent&)> decide;
     QTemporaryDir dir;
     std::string clientFile;
+    std::string tracePath;
     std::vector<std::unique_ptr<QProcess>> processes;
 };
 

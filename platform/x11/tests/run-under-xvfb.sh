@@ -52,8 +52,8 @@ for _ in $(seq 1 1500); do
   sleep 0.02
 done
 if ! wm_ready; then
-  echo "openbox did not start:" >&2
-  cat "$work/openbox.log" >&2
+  echo "openbox did not start on $DISPLAY (Xvfb $(kill -0 "$xvfb_pid" 2>/dev/null && echo runs || echo ended)):" >&2
+  cat "$work/openbox.log" "$work/xvfb.log" >&2
   exit 1
 fi
 

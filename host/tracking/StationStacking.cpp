@@ -1,0 +1,28 @@
+#include "host/tracking/StationStacking.h"
+
+#include <algorithm>
+
+namespace tes::tracking {
+
+bool stationCovered(const std::vector<stackedWindowT>& bottomToTop, platform::WindowId station,
+                    platform::WindowId client) {
+    auto self = std::find_if(bottomToTop.begin(), bottomToTop.end(),
+                             [&](const stackedWindowT& w) { return w.window == station; });
+    if (self == bottomToTop.end()) return false;
+    return std::any_of(std::next(self), bottomToTop.end(), [&](const stackedWindowT& w) {
+        return w.window != client && w.visible && w.rect.intersects(self->rect);
+    });
+}
+
+std::vector<stackedWindowT> stackedWindows(const platform::Windows& windows) {
+    std::vector<stackedWindowT> stacked;
+    for (platform::WindowId w : windows.stackingOrder()) {
+        const std::optional<platform::Rect> rect = windows.visibleRect(w);
+        stacked.push_back({w, rect.value_or(platform::Rect{}),
+                           rect.has_value() && windows.isVisible(w) &&
+                               windows.showState(w) != platform::ShowState::Minimized});
+    }
+    return stacked;
+}
+
+}  // namespace tes::tracking
