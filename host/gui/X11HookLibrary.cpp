@@ -6,11 +6,11 @@ namespace tes::host {
 
 X11HookLibrary::X11HookLibrary(const platform::Platform& platform, platform::x11::X11Keyboard* keyboard)
     : generic_(platform.keyboard, platform.windows, platform.messages, platform.clock), keyboard_(keyboard) {
-    if (keyboard_ != nullptr) keyboard_->setOnModifierWait([this] { generic_.Heartbeat(); });
+    if (keyboard_ != nullptr) keyboard_->setOnInputWait([this] { generic_.Heartbeat(); });
 }
 
 X11HookLibrary::~X11HookLibrary() {
-    if (keyboard_ != nullptr) keyboard_->setOnModifierWait(nullptr);
+    if (keyboard_ != nullptr) keyboard_->setOnInputWait(nullptr);
 }
 
 void X11HookLibrary::SetTessaryContext(platform::WindowId mainWindow, std::uint32_t sliceDelimiterVk,

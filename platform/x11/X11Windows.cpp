@@ -343,8 +343,11 @@ bool X11Windows::placeBelow(WindowId window, WindowId sibling) {
     const WindowId other = clientOf(sibling);
     if (top == kNoWindow || other == kNoWindow || !exists(top) || !exists(other)) return false;
     // Restacking goes through the window manager (the frames are the real siblings); source 2: on
-    // the user's behalf, as a pager asks.
-    clientMessage(static_cast<Window>(top), "_NET_RESTACK_WINDOW", 2, static_cast<long>(other), Below, 0, 0);
+    // the user's behalf, as a pager asks. Some managers take Above and Below as raise and lower,
+    // ignoring the sibling: the window goes above the sibling, then the sibling above it, which gives
+    // the same order with both readings.
+    clientMessage(static_cast<Window>(top), "_NET_RESTACK_WINDOW", 2, static_cast<long>(other), Above, 0, 0);
+    clientMessage(static_cast<Window>(other), "_NET_RESTACK_WINDOW", 2, static_cast<long>(top), Above, 0, 0);
     XFlush(conn_.display());
     return true;
 }

@@ -164,6 +164,36 @@ if [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
   import -window root "$TESSARY_SCREENSHOTS/tessary-station.png" && echo "ok: screenshot $TESSARY_SCREENSHOTS/tessary-station.png"
 fi
 
+# 5. The user works in another window that lies where the station is docked, then goes back to the
+# client: the station is directly below the client again (only the client above it, the other window
+# below), as the window manager's stacking order tells.
+station=$(xdotool search --class '^Tessary$' | head -n1)
+client_window=$(xdotool search --class '^TesTestClient$' | head -n1)
+"$client" "$work/cover.txt" "covering window" >"$work/cover.log" 2>&1 &
+cover_pid=$!
+cover_window() { xdotool search --name '^covering window$' 2>/dev/null | head -n1; }
+has_cover() { [ -n "$(cover_window)" ]; }
+wait_for 20 has_cover || fail "the covering window did not appear"
+eval "$(geometry "$station")"
+xdotool windowmove "$(cover_window)" "$X" "$Y" windowsize "$(cover_window)" "$WIDTH" "$HEIGHT"
+xdotool windowactivate "$(cover_window)"
+# Position in the stacking order (bottom first), -1 when absent.
+stack_index() {
+  local i=0 w
+  for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+    [ $((w)) -eq $(($1)) ] && { echo $i; return; }
+    i=$((i + 1))
+  done
+  echo -1
+}
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+wait_for 10 active_is "$(cover_window)" || fail "the other window did not become active"
+xdotool windowactivate "$client_window"
+right_below_client() { [ "$(stack_index "$station")" -eq $(( $(stack_index "$client_window") - 1 )) ]; }
+wait_for 10 right_below_client || fail "the station is not directly below its client again: $(xprop -root _NET_CLIENT_LIST_STACKING), station $station, client $client_window, cover $(cover_window)"
+kill "$cover_pid" 2>/dev/null
+echo "ok: the station, covered by another window, is directly below its client again when the client is active"
+
 elif [ "$mode" = keys ]; then
 # Escape during {Wait}: the production ends at once, the client never sees the Escape, and the keys
 # typed next are a fresh start.

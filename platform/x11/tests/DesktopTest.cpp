@@ -490,6 +490,29 @@ TEST_F(DesktopTest, WindowsOfTheDesktopItselfAreToldApart) {
     }
 }
 
+TEST_F(DesktopTest, AWindowIsPlacedDirectlyBelowAnother) {
+    Windows& windows = x11->windows();
+    std::vector<WindowId> opened;
+    for (const QString title : {"lower", "middle", "upper"}) {
+        start(TES_X11_TESTCLIENT, {dir.filePath(title + ".txt"), title});
+        std::string found;
+        ASSERT_TRUE(waitUntil([&] {
+            found = run("xdotool", {"search", "--name", "^" + title + "$"});
+            return !found.empty();
+        }));
+        opened.push_back(std::stoull(found.substr(0, found.find('\n'))));
+        xdotool({"windowactivate", "--sync", QString::number(opened.back())});
+    }
+    auto position = [&](WindowId w) {
+        const std::vector<WindowId> order = windows.stackingOrder();
+        return std::find(order.begin(), order.end(), w) - order.begin();
+    };
+    ASSERT_TRUE(waitUntil([&] { return position(opened[0]) < position(opened[1]) && position(opened[1]) < position(opened[2]); }));
+    ASSERT_TRUE(windows.placeBelow(opened[0], opened[2]));
+    EXPECT_TRUE(waitUntil([&] { return position(opened[0]) + 1 == position(opened[2]) && position(opened[1]) < position(opened[0]); }))
+        << "lower " << position(opened[0]) << ", middle " << position(opened[1]) << ", upper " << position(opened[2]);
+}
+
 TEST_F(DesktopTest, TheClipboardTravelsBothWays) {
     Clipboard& clip = x11->clipboard();
     const std::uint32_t before = clip.sequenceNumber();
