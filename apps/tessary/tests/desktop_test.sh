@@ -142,7 +142,7 @@ if [ "$mode" = api ]; then
   echo "ok: the added entry expands"
 
   expect_call 1 expand "sent through the api"
-  wait_for 10 text_is 'thanks added by the api sent through the api' || fail "Expand gave '$(text)'"
+  wait_for 10 text_is 'thanks added by the api sent through the api ' || fail "Expand gave '$(text)'"
   echo "ok: Expand types the text into the client"
 
   expect_call 1 delete "$glossary" qqapi "added by the api"
