@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "base/Case.h"
 #include "glossary/FileIO.h"
 #include "glossary/GlossaryBackup.h"
@@ -132,6 +134,32 @@ bool holdsOnlyTextTokens(std::string_view longForm) {
 
 GlossaryMaint::GlossaryMaint(GlossaryPool& pool, maintHostT* host)
     : pool_(pool), host_(host != nullptr ? host : &defaultHost_) {}
+
+GlossaryMaint::~GlossaryMaint() {
+    for (const keptT& k : kept_) pool_.release(k.glossary);
+}
+
+void GlossaryMaint::keep(glossaryT& glossary) {
+    const auto it = std::find_if(kept_.begin(), kept_.end(), [&](const keptT& k) { return k.glossary == &glossary; });
+    if (it != kept_.end()) {
+        // Changed on disk by someone else since: its content is read again before it is changed.
+        if (it->lastWrite != fileLastWrite(glossary.fileName) && pool_.reload(glossary))
+            it->lastWrite = fileLastWrite(glossary.fileName);
+        std::rotate(it, it + 1, kept_.end());
+        return;
+    }
+    if (pool_.open(glossary.fileName) != &glossary) return;  // one more reference, for keeping
+    kept_.push_back({&glossary, fileLastWrite(glossary.fileName)});
+    if (kept_.size() > keptCapacity) {
+        pool_.release(kept_.front().glossary);
+        kept_.erase(kept_.begin());
+    }
+}
+
+void GlossaryMaint::wrote(const glossaryT& glossary) {
+    for (keptT& k : kept_)
+        if (k.glossary == &glossary) k.lastWrite = fileLastWrite(glossary.fileName);
+}
 
 // ---------------------------------------------------------------- propagating changes
 
@@ -282,6 +310,7 @@ maintResultT GlossaryMaint::open(const std::string& file, bool save, bool target
     glossaryT* glossary = pool_.open(file);
     if (glossary == nullptr) return failure(target ? maintCodeT::TargetNotOpened : maintCodeT::NotOpened);
     held.hold(glossary);
+    keep(*glossary);
     return {};
 }
 
@@ -291,6 +320,7 @@ maintResultT GlossaryMaint::saveWithBackup(glossaryT& glossary, bool snapshot) {
     if (!backupError.empty()) return failure(maintCodeT::SaveFailed, "Cannot Save Glossary", backupError);
     const saveResultT saved = saveGlossary(glossary, pool_.context());
     if (!saved) return failure(maintCodeT::SaveFailed, "Cannot Save Glossary", saved.error);
+    wrote(glossary);
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "glossary/GlossaryDef.h"
 #include "glossary/pool/GlossaryPool.h"
@@ -89,6 +90,9 @@ bool holdsOnlyTextTokens(std::string_view longForm);
 class GlossaryMaint {
 public:
     explicit GlossaryMaint(GlossaryPool& pool, maintHostT* host = nullptr);
+    ~GlossaryMaint();
+    GlossaryMaint(const GlossaryMaint&) = delete;
+    GlossaryMaint& operator=(const GlossaryMaint&) = delete;
 
     // Changes of a glossary's own entries, with propagation into open includers.
     void addEverywhere(bool propagate, glossaryT& glossary, const entryFormsT& entry);
@@ -129,9 +133,20 @@ private:
     maintResultT open(const std::string& file, bool save, bool target, heldT& held);
     bool hasOwnEntry(const glossaryT& glossary, const entryFormsT& entry) const;
 
+    // The last few files changed stay open, so that a run of changes to a large glossary that
+    // nothing else holds does not load it each time; one whose file changed since is loaded again.
+    struct keptT {
+        glossaryT* glossary = nullptr;
+        std::optional<dateTimeT> lastWrite;
+    };
+    void keep(glossaryT& glossary);
+    void wrote(const glossaryT& glossary);
+    static constexpr std::size_t keptCapacity = 4;
+
     GlossaryPool& pool_;
     maintHostT defaultHost_;
     maintHostT* host_;
+    std::vector<keptT> kept_;  // oldest first
 };
 
 // The "Entry Not Found" message of a verb.

@@ -62,7 +62,6 @@ TEST_F(GlossaryMaintTest, SaveChecksTheFileFirstAndNothingChangesOnAFailure) {
     EXPECT_EQ(r.code, maintCodeT::ReadOnly);
     EXPECT_EQ(r.text, "The glossary " + file + " is read-only and cannot be edited.");
     EXPECT_EQ(readFile(file), before);
-    EXPECT_EQ(pool.count(), 0);  // released
 
     // A missing file is reported as missing, without the reader's box.
     EXPECT_EQ(maint.applyAdd({}, glossary("gone.xglo"), {"bb", "beta", ""}).code, maintCodeT::FileMissing);
@@ -110,6 +109,17 @@ TEST_F(GlossaryMaintTest, TheBackupIsTakenOncePerRun) {
     const std::string other = write("c.xglo", "W_N_P_GLOSSARY_TYPE", {{"aa", "alpha"}});
     ASSERT_TRUE(maint.applyAdd({true, false}, other, {"bb", "beta", ""}));
     EXPECT_FALSE(fs::exists(withExtension(other, ".bak")));
+}
+
+TEST_F(GlossaryMaintTest, AFileChangedByAnotherEditorBetweenChangesIsReadAgain) {
+    const std::string file = write("x.xglo", "W_N_P_GLOSSARY_TYPE", {{"aa", "alpha"}});
+    ASSERT_TRUE(maint.applyAdd({}, file, {"bb", "beta", ""}));
+    write("x.xglo", "W_N_P_GLOSSARY_TYPE", {{"aa", "alpha"}, {"bb", "beta"}, {"xx", "external"}});
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(10));
+    ASSERT_TRUE(maint.applyAdd({}, file, {"cc", "gamma", ""}));
+    const std::string text = readFile(file);
+    EXPECT_NE(text.find("short=\"xx\""), std::string::npos);
+    EXPECT_NE(text.find("short=\"cc\""), std::string::npos);
 }
 
 TEST_F(GlossaryMaintTest, AnIdenticalEntryIsNotAddedTwice) {
