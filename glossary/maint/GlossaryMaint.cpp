@@ -11,6 +11,7 @@
 #include "glossary/GlossaryIO.h"
 #include "production/KeyDef.h"
 #include "production/KeyParse.h"
+#include "production/KeySequenceDef.h"
 #include "settings/SettingsLists.h"
 
 namespace tes {
@@ -104,20 +105,6 @@ maintResultT checkSameType(const glossaryT& source, const glossaryT& target) {
                        source.displayName() + " is of type " + std::string(glossaryTypeName(source.glossaryType())) +
                        "\r\n\r\n\x95  Target glossary " + target.displayName() + " is of type " +
                        std::string(glossaryTypeName(target.glossaryType())));
-}
-
-std::string normalizeLineBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 bool holdsOnlyTextTokens(std::string_view longForm) {
@@ -328,7 +315,7 @@ maintResultT GlossaryMaint::applyAdd(maintFlagsT flags, const std::string& file,
     heldT held(pool_);
     if (maintResultT r = open(file, flags.save, false, held); !r) return r;
     glossaryT& glossary = *held;
-    entry.longForm = normalizeLineBreaks(entry.longForm);
+    entry.longForm = toLfLineBreaks(entry.longForm);
     if (maintResultT r = validateNewEntry(flags.save, glossary, true, entry); !r) return r;
     addEverywhere(flags.propagate, glossary, entry);
     if (moveToTop) moveEverywhere(flags.propagate, glossary, moveDirectionT::Top, entry);
@@ -342,7 +329,7 @@ maintResultT GlossaryMaint::applyEdit(maintFlagsT flags, const std::string& file
     heldT held(pool_);
     if (maintResultT r = open(file, flags.save, false, held); !r) return r;
     glossaryT& glossary = *held;
-    newEntry.longForm = normalizeLineBreaks(newEntry.longForm);
+    newEntry.longForm = toLfLineBreaks(newEntry.longForm);
     if (maintResultT r = validateEdit(flags.save, glossary, oldEntry, newEntry); !r) return r;
     const bool singleLetterWnp =
         glossary.glossaryType() == glossaryTypeT::W_N_P_GLOSSARY_TYPE && oldEntry.shortForm.size() == 1;

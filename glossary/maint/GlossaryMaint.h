@@ -82,8 +82,6 @@ public:
 maintResultT checkWritable(const std::string& fileName, bool target);
 // 1, or 8 with both display names and type names.
 maintResultT checkSameType(const glossaryT& source, const glossaryT& target);
-// Line breaks (CR LF, CR) become LF.
-std::string normalizeLineBreaks(std::string_view text);
 // True when the long form holds only text, date-time and directive tokens.
 bool holdsOnlyTextTokens(std::string_view longForm);
 

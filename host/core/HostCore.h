@@ -102,6 +102,7 @@ public:
     GlossaryMaint& maint() { return *maint_; }
     ProgramApiHandlers& api() { return *api_; }
     HostWindows& windows() { return windows_; }
+    const platform::Platform& platform() const { return platform_; }
     // The suggestions computed again and shown.
     void refreshAdvice();
     Producer& producer() { return producer_; }

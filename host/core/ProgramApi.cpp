@@ -1,6 +1,8 @@
 #include "host/core/ProgramApi.h"
 
 #include "glossary/FileIO.h"
+#include "host/clientcfg/ClientIdentity.h"
+#include "settings/IniUtils.h"
 #include "glossary/maint/MassMaint.h"
 #include "host/core/HostCore.h"
 #include "settings/TesConfig.h"
@@ -78,6 +80,24 @@ ApiResult ProgramApiHandlers::editGlossaryEntry(const EntryRequestArgs& args) {
 
 ApiResult ProgramApiHandlers::expand(const std::string& longForm) {
     if (!longForm.empty()) core_.expander().expandText(longForm);
+    return ApiResult::Done;
+}
+
+ApiResult ProgramApiHandlers::linkToClient(std::int64_t clientWindow) {
+    // "ActivateLinking" = Y in the section of the window's program, then the client is looked at again.
+    const platform::Windows& windows = core_.platform().windows;
+    const auto window = static_cast<platform::WindowId>(clientWindow);
+    if (clientWindow <= 0 || !windows.exists(window)) return ApiResult::Done;
+    const std::string program = executableFileName(windows.executablePath(windows.processOf(window)));
+    if (program.empty()) return ApiResult::Done;
+    TSafeIniFile::writeBoolean(clientConfigFilesFromActiveConfig().userPreferences, program, "ActivateLinking", true);
+    core_.tracking().reevaluate(tracking::changeTypeT::ClientPreferences);
+    return ApiResult::Done;
+}
+
+ApiResult ProgramApiHandlers::unlinkFromClient() {
+    if (currentClientConfig().setFlag(clientKeyIdT::ActivateLinking, false))
+        core_.tracking().reevaluate(tracking::changeTypeT::ClientPreferences);
     return ApiResult::Done;
 }
 

@@ -42,6 +42,7 @@ public:
     ApiResult deleteGlossaryEntry(const EntryRequestArgs& args) override;
     ApiResult editGlossaryEntry(const EntryRequestArgs& args) override;
     ApiResult expand(const std::string& longForm) override;
+    ApiResult linkToClient(std::int64_t clientWindow) override;
     ApiResult minimizeTessary() override;
     ApiResult moveGlossaryEntry(const EntryRequestArgs& args) override;
     ApiResult openGlossary(const std::string& filename) override;
@@ -51,6 +52,7 @@ public:
     ApiResult restoreTessary() override;
     ApiResult setStationLines(int lines) override;
     ApiResult transferGlossaryEntry(const EntryRequestArgs& args) override;
+    ApiResult unlinkFromClient() override;
 
 private:
     HostCore& core_;

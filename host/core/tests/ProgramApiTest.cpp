@@ -135,6 +135,18 @@ TEST_F(ProgramApiTest, CreateGlossaryNeverReplacesAFile) {
     EXPECT_EQ(request(unknown), 10);
 }
 
+TEST_F(ProgramApiTest, LinkAndUnlinkWriteTheClientsPreference) {
+    const std::string prefs = (folder_.path() / "Settings" / "UserPref.ini").string();
+    EXPECT_EQ(request(RequestWriter(ApiRequest::UnlinkFromClient)), 1);
+    EXPECT_NE(readText(prefs).find("ActivateLinking=N"), std::string::npos);
+    EXPECT_FALSE(currentClientConfig().activateLinking());
+    const auto window = static_cast<std::int64_t>(host_->client().top);
+    EXPECT_EQ(request(RequestWriter(ApiRequest::LinkToClient).integer(facade::clientWindow, window)), 1);
+    EXPECT_EQ(readText(prefs).find("ActivateLinking=N"), std::string::npos) << readText(prefs);
+    EXPECT_TRUE(currentClientConfig().activateLinking());
+    EXPECT_EQ(request(RequestWriter(ApiRequest::LinkToClient).integer(facade::clientWindow, 987654)), 1);
+}
+
 TEST_F(ProgramApiTest, ExpandTypesTheTextIntoTheClient) {
     EXPECT_EQ(request(RequestWriter(ApiRequest::Expand).text(facade::longForm, "from outside")), 1);
     host_->settle();
