@@ -170,6 +170,9 @@ bool HostCore::start(const hostStartT& start) {
     maintHost_ = std::make_unique<MaintHost>(*this);
     maint_ = std::make_unique<GlossaryMaint>(glossaries_->pool, maintHost_.get());
     api_ = std::make_unique<ProgramApiHandlers>(*this);
+    shortForms_ = std::make_unique<shortFormComputerT>(
+        [this] { return glossaries_->special.prefixes(); }, [this] { return glossaries_->special.endings(); },
+        [this](const std::string& file) { glossaries_->pool.reload(file); });
     translations_ = std::make_unique<GlossaryTranslations>(*glossaries_);
     producer_.transformCache().setGlossaries(translations_.get());
 
@@ -258,6 +261,7 @@ void HostCore::stop() {
     suggestionGlossaries_.reset();
     producer_.transformCache().setGlossaries(nullptr);
     translations_.reset();
+    shortForms_.reset();
     api_.reset();
     maint_.reset();
     maintHost_.reset();

@@ -21,6 +21,7 @@
 #include "engine/resolve/PoolSources.h"
 #include "engine/suggest/SuggestionEngine.h"
 #include "glossary/maint/GlossaryMaint.h"
+#include "glossary/maint/ShortFormRules.h"
 #include "glossary/pool/TesGlossaries.h"
 #include "settings/TesConfig.h"
 #include "host/core/GlossaryTranslations.h"
@@ -101,6 +102,8 @@ public:
     // The glossary maintenance operations and the API's handlers (while running).
     GlossaryMaint& maint() { return *maint_; }
     ProgramApiHandlers& api() { return *api_; }
+    // Short forms proposed for new entries by the user's rules (while running).
+    shortFormComputerT& shortForms() { return *shortForms_; }
     HostWindows& windows() { return windows_; }
     const platform::Platform& platform() const { return platform_; }
     // The suggestions computed again and shown.
@@ -144,6 +147,7 @@ private:
     std::unique_ptr<MaintHost> maintHost_;
     std::unique_ptr<GlossaryMaint> maint_;
     std::unique_ptr<ProgramApiHandlers> api_;
+    std::unique_ptr<shortFormComputerT> shortForms_;
     std::unique_ptr<GlossaryTranslations> translations_;
     std::unique_ptr<PoolSuggestionGlossaries> suggestionGlossaries_;
     std::unique_ptr<engine::SuggestionEngine> suggestions_;
