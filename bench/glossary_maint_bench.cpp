@@ -1,49 +1,25 @@
 // Glossary maintenance benchmarks: one entry added to a 100,000-entry glossary that three open
 // glossaries include (propagated and saved with its backup), and a mass copy of 10,000 entries.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench/BenchUserFolder.h"
 #include "glossary/maint/GlossaryMaint.h"
 #include "glossary/maint/MassMaint.h"
-#include "settings/TesConfig.h"
 
 namespace {
 
 using namespace tes;
-namespace fs = std::filesystem;
 
-class userFolder {
+class userFolder : public bench::benchUserFolder {
 public:
-    userFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tes-maint-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = fs::canonical(pattern).string();
-        for (const char* sub : {"Glossary", "Settings", "Configs", "Temp"}) fs::create_directories(path_ + "/" + sub);
-        config_ = computeConfig({path_, "", "", false}, configEnvironmentT{});
-        for (const std::string& f : {config_.mainSettingsFile, config_.userPreferencesFile, config_.technicalPreferencesFile})
-            std::ofstream(f, std::ios::app);
-        setActiveConfig(config_);
-    }
-    ~userFolder() {
-        resetConfigForTests();
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    userFolder(const userFolder&) = delete;
-    userFolder& operator=(const userFolder&) = delete;
+    userFolder() : benchUserFolder(false) {}
 
-    poolSettingsT settings() const {
-        poolSettingsT s;
-        s.folders = glossaryFoldersT::of(config_);
-        return s;
-    }
     // A glossary file of the type with `count` entries "eNNNN", optionally including another file.
     std::string write(const std::string& name, const char* type, int count, const std::string& include = {}) const {
-        const std::string file = path_ + "/Glossary/" + name;
+        const std::string file = path() + "/Glossary/" + name;
         std::ofstream out(file, std::ios::binary);
         out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\r\n\r\n<glossary type=\"" << type
             << "\" timestamp=\"12/10/2020 5:44:22 PM\" >\r\n\r\n";
@@ -54,10 +30,6 @@ public:
         out << "</entries>\r\n\r\n</glossary>\r\n";
         return file;
     }
-
-private:
-    std::string path_;
-    tessaryConfigT config_;
 };
 
 void BM_AddToAnIncludedGlossary(benchmark::State& state) {
