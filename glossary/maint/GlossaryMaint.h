@@ -36,10 +36,11 @@ enum class maintCodeT : int {
     ShieldTooShort = 16,
     SinglesTooLong = 17,
     // Beyond the checks: the change was made in memory but the file could not be written; the files
-    // to merge were refused; the file to create exists and was kept.
+    // to merge were refused; the file to create exists and was kept; the type has no computed short forms.
     SaveFailed = 20,
     MergeRefused = 21,
     FileExists = 22,
+    NotConvertible = 23,
 };
 
 struct maintResultT {

@@ -229,4 +229,36 @@ maintResultT createNewGlossary(GlossaryMaint& maint, const std::string& file, gl
     return {};
 }
 
+maintResultT convertShortForms(GlossaryMaint& maint, shortFormComputerT& computer, glossaryT& glossary,
+                               const std::vector<markedEntryT>& entries, bool save) {
+    const glossaryTypeT type = glossary.glossaryType();
+    if (type != glossaryTypeT::W_N_P_GLOSSARY_TYPE && type != glossaryTypeT::SINGLES_GLOSSARY_TYPE)
+        return {maintCodeT::NotConvertible, "Invalid Glossary Maintenance",
+                "Short forms are computed only for words-and-phrases and singles glossaries."};
+    if (save)
+        if (maintResultT r = checkWritable(glossary.fileName, false); !r) return r;
+    // The new forms are all computed before the collection changes.
+    std::vector<std::pair<entryFormsT, std::string>> changes;
+    for (const markedEntryT& e : entries) {
+        if (e.file != glossary.fileName) continue;
+        std::string shortForm = computer.compute(e.forms.longForm);
+        if (type == glossaryTypeT::SINGLES_GLOSSARY_TYPE && shortForm.size() > 1) shortForm.resize(1);
+        if (!shortForm.empty() && shortForm != e.forms.shortForm) changes.emplace_back(e.forms, std::move(shortForm));
+    }
+    const int own = glossary.ownIndex();
+    for (const auto& [forms, shortForm] : changes) {
+        if (!glossary.pairs.deletePair(forms.shortForm, forms.longForm, forms.displayForm, own)) continue;
+        glossary.pairs.addPair(true, shortForm, forms.longForm, forms.displayForm, own);
+    }
+    glossary.pairs.removeDuplicates(removesDuplicatesStrictly(type));
+    if (save) {
+        if (maintResultT r = maint.saveWithBackup(glossary, true); !r) return r;
+        // Read again: the clause index and the includers follow the file.
+        maint.pool().reload(glossary);
+        maint.pool().reloadIncluders(glossary.fileName);
+    }
+    maint.host().glossaryChanged(glossary);
+    return {};
+}
+
 }  // namespace tes

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "glossary/maint/GlossaryMaint.h"
+#include "glossary/maint/ShortFormRules.h"
 
 namespace tes {
 
@@ -48,5 +49,11 @@ maintResultT mergeGlossaries(GlossaryMaint& maint, const std::string& viewedFile
 // says so (after its backup and snapshot); otherwise FileExists and nothing changes.
 maintResultT createNewGlossary(GlossaryMaint& maint, const std::string& file, glossaryTypeT type,
                                const std::function<bool()>& confirmOverwrite);
+
+// Recomputes the short forms of the marked own entries of a words-and-phrases or singles glossary
+// (NotConvertible for the other types): the file gets its backup and snapshot, the entries their new
+// short forms, duplicates go, and the file is written and read again with its open includers.
+maintResultT convertShortForms(GlossaryMaint& maint, shortFormComputerT& computer, glossaryT& glossary,
+                               const std::vector<markedEntryT>& entries, bool save);
 
 }  // namespace tes

@@ -104,6 +104,21 @@ TEST_F(MassMaintTest, EntriesThatLiveInTheTargetAreLeftAlone) {
     EXPECT_NE(moved.find("short=\"bb\""), std::string::npos);
 }
 
+TEST_F(MassMaintTest, ConvertGivesComputedShortFormsWithoutDuplicatesWhereTheTypeHasThem) {
+    const std::string file = write("c.xglo", "W_N_P_GLOSSARY_TYPE",
+                                   {{"xx", "otherwise"}, {"yy", "virtually unchanged"}, {"vu", "virtually unchanged"},
+                                    {"zz", "kept as is"}});
+    glossaryT& g = hold(file);
+    shortFormComputerT computer({}, {});
+    ASSERT_TRUE(convertShortForms(maint, computer, g, mark(g, {"xx", "yy", "vu"}), true));
+    EXPECT_EQ(entriesOf(g), (std::vector<std::string>{"o=otherwise", "vu=virtually unchanged", "zz=kept as is"}));
+    EXPECT_NE(readFile(file).find("short=\"o\" long=\"otherwise\""), std::string::npos);
+    EXPECT_TRUE(fs::exists(withExtension(file, ".~xglo")));
+
+    glossaryT& map = hold(write("m.xglo", "MAP_GLOSSARY_TYPE", {{"k", "key"}}));
+    EXPECT_EQ(convertShortForms(maint, computer, map, mark(map, {"k"}), true).code, maintCodeT::NotConvertible);
+}
+
 class MergeTest : public maintFixture {};
 
 TEST_F(MergeTest, WritesAllOrNothing) {
