@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/FileList.h"
-#include "base/testing/SourceTree.h"
+#include "bench/BenchUserFolder.h"
 #include "glossary/GlossaryParse_xglo.h"
 #include "glossary/pool/TesGlossaries.h"
 #include "settings/TesConfig.h"
@@ -20,31 +20,9 @@ using namespace tes;
 namespace fs = std::filesystem;
 
 // A copy of the shipped data folder as a user folder, made the active configuration.
-class userFolder {
+class userFolder : public bench::benchUserFolder {
 public:
-    userFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tes-pool-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = fs::canonical(pattern).string();
-        fs::copy(testing::sourceTree() / "data", path_, fs::copy_options::recursive);
-        for (const char* sub : {"Glossary", "Settings", "Configs", "Temp"}) fs::create_directories(path_ + "/" + sub);
-        config_ = computeConfig({path_, "", "", false}, configEnvironmentT{});
-        setActiveConfig(config_);
-    }
-    ~userFolder() {
-        resetConfigForTests();
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    userFolder(const userFolder&) = delete;
-    userFolder& operator=(const userFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    poolSettingsT settings() const { return poolSettingsFrom(config_, tessaryOptionsT{}); }
-
-private:
-    std::string path_;
-    tessaryConfigT config_;
+    userFolder() : benchUserFolder(true) {}
 };
 
 void BM_StartShippedData(benchmark::State& state) {

@@ -54,6 +54,7 @@ struct ApiEndpoint::Connection {
     std::string body;
     std::string output;  // answers not yet taken by the caller
     Clock::time_point deadline;
+    Clock::time_point keepAlive;  // while busy: when the caller is next told to wait on
     bool busy = false;   // its request is being handled (possibly in a nested event loop)
     std::uint32_t watched = EPOLLIN;
 };
@@ -256,7 +257,9 @@ bool ApiEndpoint::dispatch(Connection& c) {
         // While the request runs, a nested event loop may call handleEvents(): this connection is
         // neither read nor expired meanwhile.
         c.busy = true;
+        c.keepAlive = Clock::now() + options_.keepAliveInterval;
         watch(c, 0);
+        armTimer();
         try {
             answer = sink_.handleRequest(text);
         } catch (...) {
@@ -290,6 +293,18 @@ bool ApiEndpoint::flushOutput(Connection& c) {
     return true;
 }
 
+void ApiEndpoint::sendPending(Connection& c) {
+    while (!c.output.empty()) {
+        const ssize_t n = ::send(c.fd.get(), c.output.data(), c.output.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+            c.output.erase(0, static_cast<std::size_t>(n));
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            return;  // the rest goes with the answer; a broken connection is found then
+    }
+}
+
 void ApiEndpoint::watch(Connection& c, std::uint32_t events) {
     if (c.watched == events) return;
     // Watching nothing means leaving the set: a hang-up is reported even to an empty mask, and a
@@ -311,8 +326,17 @@ void ApiEndpoint::close(std::uint64_t id) {
 void ApiEndpoint::expireStalled() {
     const Clock::time_point now = Clock::now();
     std::vector<std::uint64_t> late;
-    for (const auto& [id, c] : connections_)
-        if (!c->busy && c->deadline <= now) late.push_back(id);
+    for (const auto& [id, c] : connections_) {
+        if (!c->busy) {
+            if (c->deadline <= now) late.push_back(id);
+        } else if (c->keepAlive <= now) {
+            const auto word = encodeAnswer(apiStillWorking);
+            c->output.append(reinterpret_cast<const char*>(word.data()), word.size());
+            sendPending(*c);
+            c->keepAlive = now + options_.keepAliveInterval;
+            ++stats_.keepAlives;
+        }
+    }
     for (const std::uint64_t id : late) {
         ++stats_.stalled;
         close(id);
@@ -324,9 +348,8 @@ void ApiEndpoint::armTimer() {
     bool any = false;
     Clock::time_point earliest = Clock::time_point::max();
     for (const auto& [id, c] : connections_) {
-        if (c->busy) continue;
         any = true;
-        earliest = std::min(earliest, c->deadline);
+        earliest = std::min(earliest, c->busy ? c->keepAlive : c->deadline);
     }
     if (any) {
         // steady_clock is CLOCK_MONOTONIC, the timer's clock.

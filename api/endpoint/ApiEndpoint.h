@@ -32,6 +32,9 @@ struct ApiEndpointOptions {
     // A frame must arrive whole within this time of its first byte (or of the connection, or of the
     // previous answer); a caller that stalls is dropped.
     std::chrono::milliseconds stallTimeout{5000};
+    // While a request is being handled in a nested event loop (a dialog), its caller is told this
+    // often that the program is still at it, well within the caller's time-out.
+    std::chrono::milliseconds keepAliveInterval{1000};
     std::size_t maxConnections = 32;
     std::uint32_t maxRequestBytes = apiMaxRequestBytes;
 };
@@ -45,6 +48,7 @@ public:
         std::uint64_t refusedFull = 0;    // too many connections at once
         std::uint64_t badFrames = 0;      // wrong identifier or oversized
         std::uint64_t stalled = 0;        // dropped for not finishing a frame in time
+        std::uint64_t keepAlives = 0;     // "still working" words sent to waiting callers
     };
 
     // Listens on the path. An existing socket file that nobody listens on is replaced; a live one
@@ -80,6 +84,8 @@ private:
     // False when the connection was closed.
     bool readInput(Connection& c);
     bool flushOutput(Connection& c);
+    // Sends what the socket takes now, without changing what is watched (busy connections).
+    void sendPending(Connection& c);
     bool dispatch(Connection& c);
     void watch(Connection& c, std::uint32_t events);
     void close(std::uint64_t id);

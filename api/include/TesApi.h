@@ -109,7 +109,8 @@ TESAPI_EXPORT intptr_t Restore_Tessary(void);
 /* lines: 0 to 20 station lines. */
 TESAPI_EXPORT intptr_t Set_Station_Lines(int lines);
 
-/* Does nothing: the library never starts Tessary. */
+/* Starts Tessary when it is not running (TESSARY_PROGRAM, else bin/tessary beside the library's
+ * folder, else tessary on PATH) and returns once it answers or the time-out has passed. */
 TESAPI_EXPORT void Start_Tessary(void);
 /* The process id of the running Tessary, or 0. */
 TESAPI_EXPORT intptr_t Tessary_Handle(void);

@@ -1,7 +1,16 @@
 // The exports of the client library. Each builds one request, sends it to the running program and
 // returns the answer. Nothing may escape across the C boundary: every export catches everything.
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "api/include/TesApi.h"
 #include "api/lib/X11Windows.h"
@@ -128,6 +137,71 @@ void linkByName(const std::string& utf8Part) noexcept {
     }
 }
 
+bool isExecutable(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The program to start: TESSARY_PROGRAM when set, else "tessary" in the program folder beside this
+// library's folder (lib/ and bin/ of one installation or build), else the first on PATH.
+std::string programPath() {
+    if (const char* named = std::getenv("TESSARY_PROGRAM"); named != nullptr && *named != '\0') return named;
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&isExecutable), &info) != 0 && info.dli_fname != nullptr) {
+        std::string library = info.dli_fname;
+        if (const auto slash = library.find_last_of('/'); slash != std::string::npos) {
+            const std::string candidate = library.substr(0, slash) + "/../bin/tessary";
+            if (isExecutable(candidate)) return candidate;
+        }
+    }
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const std::string_view folder = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        if (folder.empty()) continue;
+        const std::string candidate = std::string(folder) + "/tessary";
+        if (isExecutable(candidate)) return candidate;
+    }
+    return {};
+}
+
+// Starts the program in a session of its own, not as a child the caller would have to reap.
+bool spawnDetached(const std::string& program) {
+    std::vector<char> arg0(program.begin(), program.end());
+    arg0.push_back('\0');
+    char* const argv[] = {arg0.data(), nullptr};
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        // Only async-signal-safe calls between fork and exec: the caller may have threads.
+        ::setsid();
+        if (::fork() == 0) {
+            ::execv(arg0.data(), argv);
+            ::_exit(127);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void startProgram() {
+    if (apiServerProcess(apiTimeout())) return;
+    const std::string program = programPath();
+    if (program.empty() || !spawnDetached(program)) return;
+    // Back to the caller once the program answers (or after the usual time-out).
+    const auto deadline = std::chrono::steady_clock::now() + apiTimeout();
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (apiServerProcess(std::chrono::milliseconds(200))) return;
+        const timespec pause{0, 50 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace tes
 
@@ -242,7 +316,12 @@ intptr_t Set_Station_Lines(int lines) {
     return guarded([&] { return send(RequestWriter(ApiRequest::SetStationLines).integer(facade::lines, lines)); });
 }
 
-void Start_Tessary(void) {}
+void Start_Tessary(void) {
+    try {
+        startProgram();
+    } catch (...) {
+    }
+}
 
 intptr_t Tessary_Handle(void) {
     return guarded([]() -> intptr_t { return apiServerProcess(apiTimeout()).value_or(0); });

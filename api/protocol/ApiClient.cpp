@@ -99,7 +99,8 @@ bool sendAll(int fd, const std::uint8_t* header, std::string_view body, Clock::t
     return true;
 }
 
-std::optional<std::int32_t> receiveAnswer(int fd, Clock::time_point deadline) {
+// The time-out runs from the request, and again from each word that the program is still at it.
+std::optional<std::int32_t> receiveAnswer(int fd, Clock::time_point deadline, std::chrono::milliseconds timeout) {
     std::uint8_t answer[apiAnswerSize];
     std::size_t got = 0;
     while (got < apiAnswerSize) {
@@ -112,6 +113,10 @@ std::optional<std::int32_t> receiveAnswer(int fd, Clock::time_point deadline) {
             if (!waitFor(fd, POLLIN, deadline)) return std::nullopt;
         } else {
             return std::nullopt;  // closed without an answer, or broken
+        }
+        if (got == apiAnswerSize && decodeAnswer(answer) == apiStillWorking) {
+            got = 0;
+            deadline = Clock::now() + timeout;
         }
     }
     return decodeAnswer(answer);
@@ -127,7 +132,7 @@ std::int32_t sendApiRequest(std::string_view utf8Request, std::chrono::milliseco
         if (!connection) return notRunning;
         const auto header = encodeFrameHeader(static_cast<std::uint32_t>(utf8Request.size()));
         if (!sendAll(connection->fd.get(), header.data(), utf8Request, deadline)) return notRunning;
-        return receiveAnswer(connection->fd.get(), deadline).value_or(notRunning);
+        return receiveAnswer(connection->fd.get(), deadline, timeout).value_or(notRunning);
     } catch (...) {
         return notRunning;
     }

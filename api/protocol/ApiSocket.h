@@ -3,6 +3,7 @@
 // folder private to the user, one frame per request (identifier 0xFACADE, length, UTF-8 text, both
 // numbers as 32-bit little-endian), answered by the 32-bit little-endian result.
 #include <array>
+#include <climits>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,9 @@ inline constexpr std::size_t apiAnswerSize = 4;
 // Long forms can be large, but a request never needs more than this.
 inline constexpr std::uint32_t apiMaxRequestBytes = 8u << 20;
 inline constexpr std::chrono::milliseconds apiDefaultTimeout{5000};
+// Sent in place of an answer while a request is still being handled (a dialog it opened is on the
+// screen): the caller goes on waiting. Not a result code; the real answer follows.
+inline constexpr std::int32_t apiStillWorking = INT32_MIN;
 
 // Names another socket path, for tests and for running two programs side by side.
 inline constexpr const char* apiSocketVariable = "TESSARY_API_SOCKET";

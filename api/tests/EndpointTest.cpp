@@ -191,6 +191,34 @@ TEST_F(EndpointTest, NestedEventLoopInsideAHandler) {
     EXPECT_EQ(dialog.otherAnswer, 4);
 }
 
+// A request whose handler shows a dialog: the caller waits as long as the program says it is still
+// at it, and only a program that says nothing at all runs into the caller's time-out.
+TEST_F(EndpointTest, ACallerWaitsWhileTheProgramIsStillHandlingItsRequest) {
+    class SlowSink : public ApiRequestSink {
+    public:
+        ApiEndpoint* endpoint = nullptr;
+        bool pump = true;
+        int handleRequest(std::string_view) override {
+            if (!pump) {
+                std::this_thread::sleep_for(600ms);  // hung: nothing is said on the connection
+                return 1;
+            }
+            // A dialog's event loop, open for many of the caller's time-outs.
+            const std::uint64_t start = endpoint->stats().keepAlives;
+            pumpUntil(*endpoint, [&] { return endpoint->stats().keepAlives >= start + 40; });
+            return 7;
+        }
+    } slow;
+    ApiEndpointOptions options;
+    options.keepAliveInterval = 20ms;
+    testing::ServerThread server(slow, options);
+    slow.endpoint = &server.endpoint();
+    testing::ScopedEnv socket(apiSocketVariable, server.socketPath().c_str());
+    EXPECT_EQ(sendApiRequest(R"(api="AddGlossaryEntryDialog")", 400ms), 7);
+    slow.pump = false;
+    EXPECT_EQ(sendApiRequest(R"(api="AddGlossaryEntryDialog")", 100ms), toInt(ApiResult::NotRunning));
+}
+
 TEST_F(EndpointTest, TheSocketFileIsPrivateAndRemovedWhenDone) {
     start();
     const std::string path = endpoint->path();

@@ -1,5 +1,9 @@
 // The client library as other programs use it: through its C exports, against a running endpoint.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include <functional>
@@ -181,6 +185,9 @@ TEST(LibraryNotRunning, EveryRequestGives3AndLinkReportsNoSuccess) {
     testing::TempDir dir;
     ScopedEnv socket(apiSocketVariable, dir.file("nobody-listens.sock").c_str());
     ScopedEnv noDisplay("DISPLAY", nullptr);
+    // Start_Tessary starts this instead of the program.
+    ScopedEnv program("TESSARY_PROGRAM", "/bin/true");
+    ScopedEnv timeout(apiTimeoutVariable, "100");
     for (const ExportCase& c : exportCases) {
         const intptr_t expected = c.request == nullptr ? c.result : 3;
         EXPECT_EQ(c.call(), std::string_view(c.name).starts_with("Link_Tessary") ? 0 : expected) << c.name;
@@ -206,6 +213,29 @@ TEST(LibraryNotRunning, NoAnswerInTimeGives3) {
     EXPECT_EQ(Expand(u"x"), 3);
     EXPECT_EQ(Link_Tessary(5), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+}
+
+TEST(LibraryNotRunning, StartTessaryStartsTheProgramInASessionOfItsOwn) {
+    testing::TempDir dir;
+    const std::string marker = dir.file("started");
+    const std::string script = dir.file("fake-tessary");
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\nps -o sid= -p $$ > '" << marker << ".tmp' && mv '" << marker << ".tmp' '" << marker << "'\n";
+    }
+    ::chmod(script.c_str(), 0700);
+    ScopedEnv socket(apiSocketVariable, dir.file("nobody-listens.sock").c_str());
+    ScopedEnv program("TESSARY_PROGRAM", script.c_str());
+    ScopedEnv timeout(apiTimeoutVariable, "2000");
+    Start_Tessary();  // returns after the time-out: the fake never answers
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!std::filesystem::exists(marker) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(std::filesystem::exists(marker));
+    std::ifstream in(marker);
+    long sid = 0;
+    in >> sid;
+    EXPECT_NE(sid, static_cast<long>(::getsid(0)));
 }
 
 }  // namespace

@@ -59,8 +59,7 @@ void PoolMessages::showError(const glossaryMessageT& message) {
 }
 
 bool PoolMessages::askYesNo(const glossaryMessageT& message) {
-    boxes_.showMessage(message.caption, messageBoxText(message), MessageIcon::Error);
-    return false;
+    return boxes_.ask(message.caption, messageBoxText(message), MessageIcon::Error);
 }
 
 void PoolMessages::showWarning(const glossaryMessageT& message) {

@@ -124,17 +124,16 @@ private:
     const clientConfigT& config_;
 };
 
-// The glossary pool's messages in the program's boxes; its questions are answered No (nobody is
-// there to answer them).
+// The glossary pool's messages and its Yes/No questions in the program's boxes.
 class PoolMessages final : public glossaryPoolUiT {
 public:
-    explicit PoolMessages(MessageDisplay& boxes) : boxes_(boxes) {}
+    explicit PoolMessages(ProgramMessageBox& boxes) : boxes_(boxes) {}
     void showError(const glossaryMessageT& message) override;
     bool askYesNo(const glossaryMessageT& message) override;
     void showWarning(const glossaryMessageT& message) override;
 
 private:
-    MessageDisplay& boxes_;
+    ProgramMessageBox& boxes_;
 };
 
 // The current glossary changed: the suggestions follow it.

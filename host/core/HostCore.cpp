@@ -1,6 +1,7 @@
 #include "host/core/HostCore.h"
 
 #include "engine/expand/ExpanderOptions.h"
+#include "engine/resolve/SnippetCircularity.h"
 #include "engine/suggest/SuggestOptions.h"
 #include "production/ClipboardSteps.h"
 #include "settings/ConfigMessages.h"
@@ -95,6 +96,27 @@ private:
     std::function<void()> updated_;
 };
 
+// Entry changes reach the suggestions and the station; snippets are checked against the snippets.
+class HostCore::MaintHost final : public maintHostT {
+public:
+    explicit MaintHost(HostCore& core) : core_(core) {}
+    void glossaryChanged(const glossaryT& glossary) override {
+        if (core_.suggestions_) core_.suggestions_->glossaryChanged(glossary);
+        if (core_.resolution_) core_.resolution_->resumeStack().glossaryChanged(&glossary);
+        core_.refreshAdvice();
+        core_.windows_.refreshTables();
+    }
+    std::optional<maintResultT> snippetSelfReference(const glossaryT& snippets, std::string_view name,
+                                                     std::string_view longForm) override {
+        const auto error = engine::checkSnippetCircularity(&snippets, name, longForm);
+        if (!error) return std::nullopt;
+        return maintResultT{maintCodeT::SnippetSelfReference, error->title, error->message};
+    }
+
+private:
+    HostCore& core_;
+};
+
 HostCore::HostCore(const platform::Platform& platform, engine::HookLibrary& library, MessageBoxSink& boxes,
                    CommandRunner* commands, HostWindows* windows, std::unique_ptr<tracking::ClientProcessWatch> watch)
     : platform_(platform),
@@ -145,6 +167,12 @@ bool HostCore::start(const hostStartT& start) {
     glossaries_ = std::make_unique<tesGlossariesT>(poolSettingsFrom(activeConfig(), options()), &poolMessages_, nullptr,
                                                    &glossaryRelay_);
     glossaries_->start();
+    maintHost_ = std::make_unique<MaintHost>(*this);
+    maint_ = std::make_unique<GlossaryMaint>(glossaries_->pool, maintHost_.get());
+    api_ = std::make_unique<ProgramApiHandlers>(*this);
+    shortForms_ = std::make_unique<shortFormComputerT>(
+        [this] { return glossaries_->special.prefixes(); }, [this] { return glossaries_->special.endings(); },
+        [this](const std::string& file) { glossaries_->pool.reload(file); });
     translations_ = std::make_unique<GlossaryTranslations>(*glossaries_);
     producer_.transformCache().setGlossaries(translations_.get());
 
@@ -233,6 +261,10 @@ void HostCore::stop() {
     suggestionGlossaries_.reset();
     producer_.transformCache().setGlossaries(nullptr);
     translations_.reset();
+    shortForms_.reset();
+    api_.reset();
+    maint_.reset();
+    maintHost_.reset();
     if (glossaries_) glossaries_->stop();
     glossaries_.reset();
     context_.close();
@@ -272,12 +304,15 @@ bool HostCore::activateGlossary(const std::string& fileName, bool makeCurrent) {
 
 bool HostCore::makeGlossaryCurrent(std::size_t index) {
     if (!glossaries_ || index >= static_cast<std::size_t>(glossaries_->active.count())) return false;
-    if (!glossaries_->active.setCurrent(static_cast<int>(index))) return false;
-    if (suggestions_) {
-        if (const glossaryT* current = glossaries_->active.currentGlossary()) suggestions_->prepare(*current);
-    }
-    currentGlossaryChanged();
-    return true;
+    // The handler saves the list, records the glossary for the application and calls back
+    // currentGlossaryChanged().
+    return glossaries_->handler.makeCurrent(static_cast<int>(index));
+}
+
+void HostCore::refreshAdvice() {
+    if (!suggestions_) return;
+    suggestions_->refreshAdvice();
+    suggestionsUpdated();
 }
 
 bool HostCore::expandRow(engine::suggestionTableT table, int row) {
@@ -299,6 +334,8 @@ bool HostCore::setClientStationLines(clientKeyIdT key, int lines) {
 
 void HostCore::currentGlossaryChanged() {
     if (suggestions_) {
+        if (const glossaryT* current = glossaries_ ? glossaries_->active.currentGlossary() : nullptr)
+            suggestions_->prepare(*current);
         suggestions_->refreshAdvice();
         suggestionsUpdated();
     }

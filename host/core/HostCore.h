@@ -20,12 +20,15 @@
 #include "engine/resolve/PickItems.h"
 #include "engine/resolve/PoolSources.h"
 #include "engine/suggest/SuggestionEngine.h"
+#include "glossary/maint/GlossaryMaint.h"
+#include "glossary/maint/ShortFormRules.h"
 #include "glossary/pool/TesGlossaries.h"
 #include "settings/TesConfig.h"
 #include "host/core/GlossaryTranslations.h"
 #include "host/core/HostAdapters.h"
 #include "host/core/HostWindows.h"
 #include "host/core/MessageBoxes.h"
+#include "host/core/ProgramApi.h"
 #include "host/tracking/ClientTracking.h"
 #include "host/tracking/ClientTrackingFacts.h"
 #include "host/tracking/ProcessWatch.h"
@@ -76,8 +79,9 @@ public:
 
     // Opens a glossary into the active list (made current when asked); false when it could not be.
     bool activateGlossary(const std::string& fileName, bool makeCurrent);
-    // Makes a glossary of the active list current (the station's glossary table); false when there
-    // is no such entry.
+    // Makes a glossary of the active list current (the station's glossary table, the API), through the
+    // glossary handler: saved to [Active Glossaries] and recorded for the focus application. False
+    // when there is no such entry.
     bool makeGlossaryCurrent(std::size_t index);
     // A row of the word or phrase table chosen with the mouse: it is highlighted, the client comes
     // back to the front and the row's entry is expanded in place of the typed word. False when there
@@ -95,6 +99,15 @@ public:
     // Pick failures wait for the production before the pick to end before they are shown.
     bool pickFailuresPending() const { return !pickFailures_.empty(); }
     tesGlossariesT& glossaries() { return *glossaries_; }
+    // The glossary maintenance operations and the API's handlers (while running).
+    GlossaryMaint& maint() { return *maint_; }
+    ProgramApiHandlers& api() { return *api_; }
+    // Short forms proposed for new entries by the user's rules (while running).
+    shortFormComputerT& shortForms() { return *shortForms_; }
+    HostWindows& windows() { return windows_; }
+    const platform::Platform& platform() const { return platform_; }
+    // The suggestions computed again and shown.
+    void refreshAdvice();
     Producer& producer() { return producer_; }
     tracking::ClientTracking& tracking() { return tracking_; }
     const tracking::SharedClientContext& clientContext() const { return context_; }
@@ -104,6 +117,7 @@ public:
 private:
     class TrackingHost;
     class NotifyingSuggestions;
+    class MaintHost;
 
     void clientChanged();
     // A pick list could not be built: the box comes once the production before the pick has ended
@@ -130,6 +144,10 @@ private:
     PoolMessages poolMessages_{messageBox_};
     GlossaryChangeRelay glossaryRelay_;
     std::unique_ptr<tesGlossariesT> glossaries_;
+    std::unique_ptr<MaintHost> maintHost_;
+    std::unique_ptr<GlossaryMaint> maint_;
+    std::unique_ptr<ProgramApiHandlers> api_;
+    std::unique_ptr<shortFormComputerT> shortForms_;
     std::unique_ptr<GlossaryTranslations> translations_;
     std::unique_ptr<PoolSuggestionGlossaries> suggestionGlossaries_;
     std::unique_ptr<engine::SuggestionEngine> suggestions_;

@@ -15,6 +15,10 @@ public:
 
     virtual platform::WindowId mainWindow() const { return platform::kNoWindow; }
     virtual bool mainWindowMinimized() const { return false; }
+    // From the main loop, after the request that asked for it has been answered.
+    virtual void closeMainWindow() {}
+    virtual void minimizeMainWindow() {}
+    virtual void restoreMainWindow() {}
     // The station's size rules for its current layout.
     virtual station::stationSizeT stationSize() const;
 

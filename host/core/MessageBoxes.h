@@ -3,6 +3,7 @@
 // first calls the routine that ends a running production (a box would otherwise leave the keyboard
 // held while the user reads it). How a box appears is the sink's business: a modal dialog in the
 // GUI, a record (and a line on standard error) when the program runs headless.
+#include <deque>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -18,6 +19,12 @@ public:
     virtual ~MessageBoxSink() = default;
     // caption and text are program text.
     virtual void show(std::string_view caption, std::string_view text, MessageIcon icon) = 0;
+    // A question with Yes (the default button) and No; true for Yes. A sink that cannot ask shows
+    // the text and answers No.
+    virtual bool ask(std::string_view caption, std::string_view text, MessageIcon icon) {
+        show(caption, text, icon);
+        return false;
+    }
 };
 
 struct shownBoxT {
@@ -31,12 +38,16 @@ class RecordingMessageBoxes final : public MessageBoxSink {
 public:
     explicit RecordingMessageBoxes(std::ostream* echo = nullptr) : echo_(echo) {}
     void show(std::string_view caption, std::string_view text, MessageIcon icon) override;
+    // Questions are recorded as boxes and answered from the script, No once it is used up.
+    bool ask(std::string_view caption, std::string_view text, MessageIcon icon) override;
+    void scriptAnswers(std::deque<bool> answers) { answers_ = std::move(answers); }
     const std::vector<shownBoxT>& shown() const { return shown_; }
     void clear() { shown_.clear(); }
 
 private:
     std::ostream* echo_;
     std::vector<shownBoxT> shown_;
+    std::deque<bool> answers_;
 };
 
 class ProgramMessageBox final : public MessageDisplay {
@@ -45,6 +56,7 @@ public:
     // The routine called before every box (the end of a running production).
     void setBeforeEachBox(std::function<void()> routine) { before_ = std::move(routine); }
     void showMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
+    bool ask(std::string_view caption, std::string_view text, MessageIcon icon);
 
 private:
     MessageBoxSink& sink_;

@@ -71,6 +71,7 @@ public:
     const platform::sim::SimClient& client() const { return client_; }
     HostCore& core() { return *core_; }
     const RecordingMessageBoxes& boxes() const { return boxes_; }
+    RecordingMessageBoxes& boxes() { return boxes_; }
     const std::string& userFolder() const { return userFolder_; }  // program text
 
 private:

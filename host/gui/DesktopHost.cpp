@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include "api/endpoint/ApiEndpoint.h"
+#include "api/protocol/ApiSocket.h"
 #include "settings/FirstUse.h"
 #include "host/core/HostCore.h"
 #include "host/core/HostWindows.h"
@@ -70,6 +73,22 @@ public:
         if (host_.station_) host_.station_->refreshGlossaries();
     }
     void beep() override { QApplication::beep(); }
+    bool modalDialogOpen() const override { return QApplication::activeModalWidget() != nullptr; }
+    void bringModalDialogToFront() override {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->raise();
+            dialog->activateWindow();
+        }
+    }
+    void closeMainWindow() override { host_.requestClose(); }
+    void minimizeMainWindow() override {
+        if (host_.form_) host_.form_->showMinimized();
+    }
+    void restoreMainWindow() override {
+        if (!host_.form_) return;
+        host_.form_->showNormal();
+        host_.bringToFront();
+    }
     void holdKeyboard(bool on) override { host_.platform_->keyboard().holdKeyboard(on); }
     void refreshCaptionBar(bool mainWindowInFront) override {
         if (host_.form_) host_.form_->setForeground(mainWindowInFront);
@@ -121,6 +140,7 @@ DesktopHost::~DesktopHost() {
     runningHost = nullptr;
     // Shutdown, the reverse of start(): the window, the engine (its hooks), the hook library, the
     // platform last.
+    closeApiEndpoint();
     station_.reset();
     if (form_) {
         form_->setOnClosing({});
@@ -155,6 +175,7 @@ bool DesktopHost::start() {
     placeFromLayout();
     if (!core_->start(hostStartT{options_.switches})) return false;
     createStation();
+    openApiEndpoint();
     p.messages.setHandler([this](const platform::Message& m) { return handleMessage(m.id, m.wParam, m.lParam); });
 
     form_->setOnCloseRequest([this] { platform_->messages().post({mainmsg::Close, 0, 0}); });
@@ -280,9 +301,31 @@ void DesktopHost::closing() {
     // The engine stop: the hooks go quiet first, then the user's state is saved. The station goes
     // first: it shows the engine's lists.
     active_ = false;
+    closeApiEndpoint();
     station_.reset();
     if (core_) core_->stop();
     QApplication::quit();
+}
+
+void DesktopHost::openApiEndpoint() {
+    std::string error;
+    apiSink_ = std::make_unique<ProgramApiSink>(*core_, core_->api());
+    if (const auto path = apiListenPath(&error)) apiEndpoint_ = ApiEndpoint::listen(*path, *apiSink_, {}, &error);
+    if (!apiEndpoint_) {
+        // The program works without it; callers of the library get "not running".
+        std::fprintf(stderr, "tessary: the client API is not available: %s\n", error.c_str());
+        return;
+    }
+    apiNotifier_ = std::make_unique<QSocketNotifier>(apiEndpoint_->descriptor(), QSocketNotifier::Read);
+    QObject::connect(apiNotifier_.get(), &QSocketNotifier::activated, [this] {
+        if (apiEndpoint_) apiEndpoint_->handleEvents();
+    });
+}
+
+void DesktopHost::closeApiEndpoint() {
+    apiNotifier_.reset();
+    apiEndpoint_.reset();
+    apiSink_.reset();
 }
 
 std::intptr_t DesktopHost::handleMessage(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {

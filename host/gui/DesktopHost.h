@@ -9,6 +9,12 @@
 #include "settings/TesConfig.h"
 #include "host/core/MessageBoxes.h"
 
+class QSocketNotifier;
+
+namespace tes {
+class ApiEndpoint;
+}
+
 namespace tes::platform::x11 {
 class X11Platform;
 }
@@ -21,6 +27,7 @@ struct stationSettingsT;
 namespace tes::host {
 
 class HostCore;
+class ProgramApiSink;
 class SingleInstance;
 class TesMainForm;
 class X11HookLibrary;
@@ -67,6 +74,9 @@ private:
     station::gui::stationSettingsT stationSettings() const;
     void applyStationSettings();
     void closing();
+    // The client API: listening from the engine start to its stop.
+    void openApiEndpoint();
+    void closeApiEndpoint();
     // The engine stop when the X display has gone (the user's state is saved); once.
     static void stopWithoutDisplay();
 
@@ -79,6 +89,9 @@ private:
     std::unique_ptr<TesMainForm> form_;
     // Inside the main window's station panel; it shows the engine's lists, so it goes before them.
     std::unique_ptr<station::gui::StationWindow> station_;
+    std::unique_ptr<ProgramApiSink> apiSink_;
+    std::unique_ptr<ApiEndpoint> apiEndpoint_;
+    std::unique_ptr<QSocketNotifier> apiNotifier_;
     bool active_ = false;
 };
 

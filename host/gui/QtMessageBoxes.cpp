@@ -12,17 +12,28 @@ namespace {
 
 QString toQString(std::string_view programText) { return QString::fromStdString(toUtf8(programText)); }
 
-}  // namespace
-
-void QtMessageBoxes::show(std::string_view caption, std::string_view text, MessageIcon icon) {
+// A modal box kept on top and brought to the front; the button clicked.
+int runBox(std::string_view caption, std::string_view text, MessageIcon icon, QMessageBox::StandardButtons buttons,
+           QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Warning, toQString(caption),
-                    toQString(text), QMessageBox::Ok);
+                    toQString(text), buttons);
+    box.setDefaultButton(defaultButton);
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.show();
     box.raise();
     box.activateWindow();
-    box.exec();
+    return box.exec();
+}
+
+}  // namespace
+
+void QtMessageBoxes::show(std::string_view caption, std::string_view text, MessageIcon icon) {
+    runBox(caption, text, icon, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtMessageBoxes::ask(std::string_view caption, std::string_view text, MessageIcon icon) {
+    return runBox(caption, text, icon, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void showStartupMessage(std::string_view text, bool displayUsable) {

@@ -9,6 +9,7 @@ namespace tes::host {
 class QtMessageBoxes final : public MessageBoxSink {
 public:
     void show(std::string_view caption, std::string_view text, MessageIcon icon) override;
+    bool ask(std::string_view caption, std::string_view text, MessageIcon icon) override;
 };
 
 // Shown before any window exists (start-up failures): a box when a display can be used, else a line

@@ -563,7 +563,7 @@ bool X11Windows::sendKey(Window window, std::uint32_t keycode, std::uint32_t sta
     return trap.ok();
 }
 
-bool X11Windows::postMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
+bool X11Windows::postMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     if (!exists(window)) return false;
     const std::shared_ptr<const XkbKeymap>& km = layouts_.keymap();
     const int group = layouts_.activeGroup();
@@ -585,8 +585,24 @@ bool X11Windows::postMessage(WindowId window, std::uint32_t message, std::uintpt
             return sendKey(window, *kc, groupBits, message == wm::KeyDown);
         }
         default:
-            return true;  // X has no window messages: accepted and dropped
+            break;
     }
+    // X has no window messages. Messages of programs (WM_USER and up: what subscribers of the shared
+    // client context asked for) travel as a client message "_TESSARY_MESSAGE" to the window, with the
+    // message and its two parameters in data.l[0..2]; system messages are accepted and dropped.
+    if (message < 0x400) return true;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<Window>(window);
+    e.xclient.message_type = conn_.atom("_TESSARY_MESSAGE");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(message);
+    e.xclient.data.l[1] = static_cast<long>(wParam);
+    e.xclient.data.l[2] = static_cast<long>(lParam);
+    ErrorTrap trap(conn_.display());
+    XSendEvent(conn_.display(), static_cast<Window>(window), False, NoEventMask, &e);
+    XFlush(conn_.display());
+    return trap.ok();
 }
 
 std::optional<std::intptr_t> X11Windows::sendMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam,

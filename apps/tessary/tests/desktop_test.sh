@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program on a real X display (run under run-under-xvfb.sh): tessary on a fresh copy of the
 # shipped data, the logging test client in front, keys typed with xdotool.
-#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long|client-first|terminal|keys]
+#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long|client-first|terminal|keys|api]
 # basic: a short form and the word marker give the long form (also a 30-character one); a second
 # tessary exits 0 and leaves the first running.
 # long: a 2,000-character long form arrives whole, and keys typed during its production arrive
@@ -10,6 +10,9 @@
 # keys: the keyboard during a production: Escape during a wait aborts it and never reaches the client;
 # Enter typed during a long production arrives once, after it; a production waits while the user
 # holds Shift and arrives whole when it is let go, or not at all after Escape.
+# api: the client library (TESSARY_API_CALLER, a C program linked to it) drives the program: it is
+# running, an entry added lands in the glossary file and expands when typed, a text is expanded into
+# the client, the entry is deleted again, and the program closes with its settings saved.
 # terminal: a long form that a text editor would get pasted arrives whole in xterm (Ctrl+V does not
 # paste in terminals: the shipped settings type it there), and Enter typed during it after it.
 set -u
@@ -17,6 +20,11 @@ tessary=$1 client=$2 data=$3 mode=${4:-basic}
 
 source "$(dirname "$0")/desktop_lib.sh"
 require_tools xdotool
+# The API socket of this test's program only (another program of the user may be listening).
+if [ "$mode" = api ]; then
+  api=${TESSARY_API_CALLER:?the api mode needs TESSARY_API_CALLER}
+  export TESSARY_API_SOCKET="$work/api.sock"
+fi
 
 user="$work/user"
 cp -r "$data" "$user"
@@ -112,6 +120,48 @@ text_is() { [ "$(text)" = "$1" ]; }
 xdotool type --delay 20 'thx]'
 wait_for 10 text_is 'thanks ' || fail "thx] gave '$(text)', expected 'thanks '"
 echo "ok: thx] gives 'thanks '"
+
+if [ "$mode" = api ]; then
+  glossary="$user/Glossary/English.xglo"
+  call() { "$api" "$@" 2>>"$work/api.log"; }
+  expect_call() {  # expect_call RESULT ARGS...: the export's result
+    local want=$1 got; shift
+    got=$(call "$@") || fail "api_caller $* failed"
+    [ "$got" = "$want" ] || fail "api_caller $* gave '$got', expected $want"
+  }
+  running() { [ "$(call running)" = -1 ]; }
+  wait_for 10 running || fail "Tessary_Running gave '$(call running)', expected true (-1)"
+  echo "ok: Tessary_Running is true"
+
+  expect_call 1 add "$glossary" qqapi "added by the api"
+  grep -q 'short="qqapi" long="added by the api"' "$glossary" || fail "the added entry is not in $glossary"
+  echo "ok: Add_Glossary_Entry writes the entry into the glossary file"
+  wait_for 10 client_in_front || fail "the test client lost the front"
+  xdotool type --delay 20 'qqapi]'
+  wait_for 10 text_is 'thanks added by the api ' || fail "qqapi] gave '$(text)'"
+  echo "ok: the added entry expands"
+
+  expect_call 1 expand "sent through the api"
+  wait_for 10 text_is 'thanks added by the api sent through the api ' || fail "Expand gave '$(text)'"
+  echo "ok: Expand types the text into the client"
+
+  expect_call 1 delete "$glossary" qqapi "added by the api"
+  ! grep -q 'short="qqapi"' "$glossary" || fail "the deleted entry is still in $glossary"
+  expect_call 14 delete "$glossary" qqapi "added by the api"
+  echo "ok: Delete_Glossary_Entry removes it (and a second time finds nothing)"
+
+  settings=$(grep -rl --include='*.ini' '^\[Active Glossaries\]' "$user" | head -n1)
+  [ -n "$settings" ] || fail "no settings file holds [Active Glossaries]"
+  expect_call 1 close
+  ended() { ! kill -0 "$tes_pid" 2>/dev/null; }
+  wait_for 20 ended || fail "tessary did not end after Close_Tessary"
+  wait "$tes_pid"; status=$?; tes_pid=""
+  [ $status -eq 0 ] || fail "tessary ended with status $status after Close_Tessary"
+  grep -q '^Current=.*English.xglo' "$settings" || fail "the settings lost the current glossary at the end"
+  [ "$(call running)" = 0 ] || fail "Tessary_Running is still true after the end"
+  echo "ok: Close_Tessary ends the program with its settings saved"
+  exit 0
+fi
 
 if [ "$mode" = basic ]; then
 # 2. A 30-character long form.

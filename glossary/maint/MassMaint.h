@@ -1,0 +1,59 @@
+#pragma once
+// The bulk operations on glossary files: mass delete, copy and transfer of marked entries, merging
+// glossaries into one, and creating a new glossary file. Entries are collected before anything
+// changes, so that changing a collection never skips or repeats entries.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "glossary/maint/GlossaryMaint.h"
+#include "glossary/maint/ShortFormRules.h"
+
+namespace tes {
+
+enum class massOperationT { Delete, Copy, Transfer };
+
+// An entry of a source glossary with the file it comes from.
+struct markedEntryT {
+    entryFormsT forms;
+    std::string file;
+};
+
+// Bit 1 of an entry's tag: marked for processing by a selection dialog.
+inline constexpr std::uint64_t markedTag = 2;
+
+// The marked entries of the glossary (its whole hierarchy), in collection order.
+std::vector<markedEntryT> collectMarked(const glossaryT& source);
+
+struct massResultT {
+    maintResultT result;  // the first refusal met (entries refused are skipped), or a failed save
+    int done = 0;         // entries deleted, copied or transferred
+    std::vector<std::pair<markedEntryT, maintResultT>> skipped;
+};
+
+// Copy and transfer need a target of the source's type (8). With save, delete and transfer refuse a
+// source file that is read-only (6) and copy and transfer a read-only target (7), before anything
+// changes. Entries that already live in the target are left alone; entries the target refuses (a
+// duplicate short form, 11) are skipped and reported. With save, every changed file gets its backup
+// and snapshot and is written.
+massResultT massMaintain(GlossaryMaint& maint, massOperationT operation, const glossaryT& source,
+                         const std::string& targetFile, const std::vector<markedEntryT>& entries, bool save);
+
+// Merges the other files into the viewed glossary's file: all of them are read first, and the file is
+// written only when every file has the type of the first and the merged glossary loaded whole (a
+// question answered No changes nothing). Includers open in the pool are reloaded.
+maintResultT mergeGlossaries(GlossaryMaint& maint, const std::string& viewedFile,
+                             const std::vector<std::string>& otherFiles);
+
+// Writes an empty glossary of the type. An existing file is replaced only when confirmOverwrite
+// says so (after its backup and snapshot); otherwise FileExists and nothing changes.
+maintResultT createNewGlossary(GlossaryMaint& maint, const std::string& file, glossaryTypeT type,
+                               const std::function<bool()>& confirmOverwrite);
+
+// Recomputes the short forms of the marked own entries of a words-and-phrases or singles glossary
+// (NotConvertible for the other types): the file gets its backup and snapshot, the entries their new
+// short forms, duplicates go, and the file is written and read again with its open includers.
+maintResultT convertShortForms(GlossaryMaint& maint, shortFormComputerT& computer, glossaryT& glossary,
+                               const std::vector<markedEntryT>& entries, bool save);
+
+}  // namespace tes
