@@ -56,7 +56,7 @@ Producer::~Producer() {
 
 // ------------------------------------------------------------------------------ start and steps
 
-void Producer::startProduction(int eraseCount, std::string_view longForm) {
+void Producer::startProduction(int eraseCount, std::string_view longForm, productionOriginT origin) {
     if (playback_.isPlaying()) playback_.abort();
     platform_.messages.killTimer(producertimer::Pause);
     pauseProduction_ = 0;
@@ -73,7 +73,7 @@ void Producer::startProduction(int eraseCount, std::string_view longForm) {
     cache_.discard();
     clipboard_.forgetPasteDirective();
 
-    posting_.stack().push({PLAY_EXPANSION_KEY, 0, std::string(longForm), false});
+    posting_.stack().push({PLAY_EXPANSION_KEY, 0, std::string(longForm), origin == productionOriginT::Outside});
     if (eraseCount > 0) posting_.stack().push({PLAY_BACKSPACES_KEY, 0, std::to_string(eraseCount), false});
     postNextStep(productionId_);
 }
@@ -270,7 +270,10 @@ stepResultT Producer::runHandler(const postedKeyT& step) {
     }
     if (Posting::handles(step.kind)) return posting_.run(step);
     // Text from another program types and pastes, but never starts programs.
-    if (step.kind == SHELL_EXECUTE_KEY && step.fromOutside) return stepResultT::Continue;
+    if (step.kind == SHELL_EXECUTE_KEY && step.fromOutside) {
+        failStep(kOutsideCannotLaunch);
+        return stepResultT::Ended;
+    }
     if (producesNothing(step.kind)) return stepResultT::Continue;
     switch (commands_.run(step.kind, step.subKind, step.text, *this)) {
         case commandResultT::Continue: return stepResultT::Continue;
