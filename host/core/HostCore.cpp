@@ -109,7 +109,8 @@ HostCore::HostCore(const platform::Platform& platform, engine::HookLibrary& libr
       locks_(platform.keyboard),
       producerHost_(currentClientConfig(), engine_, trace_, platform.messages),
       playbackLibrary_(library),
-      commands_(commands != nullptr ? commands : &noCommands_),
+      commandModules_(platform, commandHost_, commands != nullptr ? commands : &noCommands_),
+      commands_(&commandModules_),
       producer_(platform, producerHost_, playbackLibrary_, messageBox_, commands_),
       hook_(engine::HookPlatform::from(platform), engine_, services_) {
     services_.client = &facts_;
