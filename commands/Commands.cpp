@@ -8,7 +8,7 @@ CommandModules::CommandModules(const platform::Platform& platform, CommandHost& 
     : glossaries_(host),
       entries_(host, platform.clipboard),
       launches_(platform.processes, host),
-      windows_(platform.windows, host),
+      windows_(platform.windows, platform.messages, platform.clock, host),
       station_(host),
       next_(next) {}
 

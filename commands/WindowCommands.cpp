@@ -11,6 +11,9 @@ namespace tes::commands {
 
 namespace {
 
+constexpr std::uint64_t kActivationWaitMs = 1000;
+constexpr std::chrono::milliseconds kActivationPoll{20};
+
 // Folded for a comparison without case: ASCII and the letters of the program's code page.
 std::u32string folded(std::string_view utf8) {
     std::u32string out;
@@ -80,7 +83,12 @@ void WindowCommands::activate(platform::WindowId window) {
     if (window == platform::kNoWindow || !windows_.exists(window)) return;
     if (windows_.showState(window) == platform::ShowState::Minimized)
         windows_.setShowState(window, platform::ShowState::Normal);
-    windows_.setForegroundWindow(window);
+    if (!windows_.setForegroundWindow(window)) return;
+    // A window manager activates it a little later: what the long form types next must reach it.
+    const platform::WindowId top = windows_.rootWindow(window);
+    const std::uint64_t start = clock_.nowMs();
+    while (windows_.foregroundWindow() != top && clock_.nowMs() - start < kActivationWaitMs)
+        messages_.dispatchFor(kActivationPoll);
 }
 
 }  // namespace tes::commands

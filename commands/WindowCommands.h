@@ -1,12 +1,14 @@
 #pragma once
 // The window commands: ActivateTessary, MinimizeTessary, RestoreTessary (the main window),
-// ActivateWindow (by handle or by a part of its title), ScrollWheel, Minimize-, Maximize- and
+// ActivateWindow (by handle or by a part of its title; the steps after it run once the window is in
+// front, or after a second at most), ScrollWheel, Minimize-, Maximize- and
 // RestoreClient (the client's top-level window), and RefreshClient.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "commands/CommandHost.h"
+#include "platform/Messages.h"
 #include "platform/Windows.h"
 #include "production/ProducerServices.h"
 
@@ -18,7 +20,9 @@ platform::WindowId findWindowByTitle(const platform::Windows& windows, std::stri
 
 class WindowCommands {
 public:
-    WindowCommands(platform::Windows& windows, CommandHost& host) : windows_(windows), host_(host) {}
+    WindowCommands(platform::Windows& windows, platform::MessageQueue& messages, const platform::Clock& clock,
+                   CommandHost& host)
+        : windows_(windows), messages_(messages), clock_(clock), host_(host) {}
     commandResultT run(std::uint8_t kind, std::uint8_t subKind, const std::string& content, ProductionSteps& steps);
 
 private:
@@ -26,6 +30,8 @@ private:
     void activate(platform::WindowId window);
 
     platform::Windows& windows_;
+    platform::MessageQueue& messages_;
+    const platform::Clock& clock_;
     CommandHost& host_;
 };
 
