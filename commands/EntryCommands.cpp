@@ -31,15 +31,6 @@ std::string notSupported(std::string_view head, bool allFour) {
 bool dynamicRow(rowKindT row) { return row == rowKindT::DynamicExpansion || row == rowKindT::DynamicPick; }
 bool restrictedRow(rowKindT row) { return row != rowKindT::Plain; }
 
-bool sameNameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 std::string editArguments(const entryRefT& entry, bool resumeUponOK) {
     keyArgsT args;
     args.setText("filename", entry.glossaryPath);
@@ -65,7 +56,7 @@ std::string longFormFromClipboard(platform::Clipboard& clipboard, std::string_vi
         else if (std::optional<std::string> ansi = clipboard.data(platform::ClipFormat::Text))
             text = *ansi;
         // This client puts its key before the text.
-        if (sameNameNoCase(clientExecutable, "mtclient.exe") && text.rfind("KEY=<", 0) == 0) {
+        if (equalsIgnoringAsciiCase(clientExecutable, "mtclient.exe") && text.rfind("KEY=<", 0) == 0) {
             const std::size_t close = text.find('>');
             text = text.substr(close + 1);
         }

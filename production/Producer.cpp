@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Text.h"
 #include "production/ClientMethods.h"
 #include "production/KeyArgs.h"
 #include "production/KeyDef.h"
@@ -16,15 +17,6 @@ int millisecondsOf(const std::optional<std::string>& text) {
     int value = 0;
     if (!text || !parseArgumentInt(*text, value) || value < 0) return 0;
     return value;
-}
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -193,8 +185,8 @@ typingTargetT Producer::targetFor(const clientDeliveryT& client) const {
     target.layout = platform_.layouts.layoutOfThread(client.thread);
     const std::string exe = client.executableName;
     target.altNumpad = platform_.input.typesAltKeypadCodes() &&
-                       (!client.hasClientContext || sameNameIgnoringCase(exe, "virtualbox.exe") ||
-                        sameNameIgnoringCase(exe, "virtualboxvm.exe"));
+                       (!client.hasClientContext || equalsIgnoringAsciiCase(exe, "virtualbox.exe") ||
+                        equalsIgnoringAsciiCase(exe, "virtualboxvm.exe"));
     return target;
 }
 

@@ -63,9 +63,16 @@ bool HostCore::CommandHostImpl::loadGlossary(const std::string& path) {
 bool HostCore::CommandHostImpl::closeCurrentGlossary() {
     if (!core_.glossaries_) return false;
     activeGlossaryListT& active = core_.glossaries_->active;
-    if (active.currentIndex() < 0) return false;
+    glossaryT* glossary = active.currentGlossary();
+    if (glossary == nullptr) return false;
+    // The production under way may come from one of its entries: the glossary stays open until the
+    // production has ended, though nothing refers to it any more.
+    glossaryT* held = active.pool().open(active.path(active.currentIndex()));
+    if (core_.suggestions_) core_.suggestions_->glossaryChanged(*glossary);
+    if (core_.resolution_) core_.resolution_->resumeStack().glossaryChanged(glossary);
     active.closeAt(active.currentIndex());
     active.saveToSettings();
+    if (held != nullptr) core_.releaseAfterProduction(held);
     core_.currentGlossaryChanged();
     return true;
 }

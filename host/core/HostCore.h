@@ -136,6 +136,9 @@ private:
     // (never from inside the key that started it).
     void reportPickFailure(const std::string& message);
     void showPickFailures();
+    // A glossary taken out of the active list goes back to the pool once no production runs.
+    void releaseAfterProduction(glossaryT* glossary);
+    void releaseHeldGlossaries();
     void refreshSuggestionSettings();
     void suggestionsUpdated();
     void currentGlossaryChanged();
@@ -168,6 +171,8 @@ private:
     std::unique_ptr<engine::LongFormResolution> resolution_;
     std::unique_ptr<engine::PickItems> pickItems_;
     std::vector<std::string> pickFailures_;
+    std::vector<glossaryT*> heldGlossaries_;
+    static constexpr std::uintptr_t glossaryReleaseTimerId = 0x7A51;
     static constexpr std::uintptr_t pickFailureTimerId = 0x7A50;
     static constexpr std::chrono::milliseconds pickFailurePoll{20};
     ClientTypingSwitches typingSwitches_;

@@ -84,6 +84,18 @@ TEST_F(HostScenario, ActivateGlossaryAtIndexMakesAnEntryOfTheActiveListCurrent) 
     EXPECT_TRUE(host_->boxes().shown().empty());
 }
 
+TEST_F(HostScenario, AnEntryClosesItsOwnGlossaryAndTheProductionGoesOn) {
+    start({{"zqcg", "closing{CloseCurrentGlossary} done"}});
+    const activeGlossaryListT& active = host_->core().glossaries().active;
+    const int before = active.count();
+    type("zqcg;");
+    EXPECT_EQ(host_->clientText(), "closing done ");
+    EXPECT_EQ(active.count(), before - 1);
+    // Its entries are gone from the suggestions: the short form is typed as it is.
+    type("zqcg;");
+    EXPECT_EQ(host_->clientText(), "closing done zqcg; ");
+}
+
 TEST_F(HostScenario, EscapeEndsTheWaitForALaunchedProgramAndTheExpansion) {
     start({{"lw", "a{LaunchWait}filename=\"sh\"{/LaunchWait}b"}});
     desk().setLaunchHandler([](const platform::LaunchRequest&) { return platform::sim::SimLaunch{true, std::nullopt, 0}; });
