@@ -157,7 +157,7 @@ bool HostCore::CommandHostImpl::toggle(commands::programModeT mode) {
                                                                                   : commands::mainWindowActionT::Minimize);
             tracking.giveFocusToClient();
             return true;
-        case commands::programModeT::Alignment:
+        case commands::programModeT::Alignment: return tracking.toggleAlignment(core_.windows_.mainWindowMinimized());
         case commands::programModeT::ClientSize: return false;
     }
     return false;
