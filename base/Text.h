@@ -36,4 +36,7 @@ std::size_t characterCount(std::string_view text);
 // Byte length of the character that starts at pos (a reference's full length, else 1).
 std::size_t characterLength(std::string_view text, std::size_t pos);
 
+// Names such as program file names compared with A-Z and a-z taken as the same.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 }  // namespace tes

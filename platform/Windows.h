@@ -82,6 +82,14 @@ public:
     virtual bool moveWindow(WindowId window, const Rect& rect) = 0;
     virtual std::vector<Monitor> monitors() const = 0;
 
+    // The visible top-level windows, front first (the window commands look one up by its title).
+    virtual std::vector<WindowId> topLevelWindows() const { return {}; }
+    // A window's title (UTF-8); empty when it has none.
+    virtual std::string windowTitle(WindowId /*window*/) const { return {}; }
+    // Turns the mouse wheel where the pointer is: positive notches away from the user. False when the
+    // desktop cannot.
+    virtual bool scrollWheel(int /*notches*/) { return false; }
+
     // Notifications are delivered on the main thread; callbacks should only post messages.
     virtual SubscriptionId subscribe(WindowEventCallback callback) = 0;
     virtual void unsubscribe(SubscriptionId id) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Text.h"
 #include "production/ClientMethods.h"
 #include "production/KeyArgs.h"
 #include "production/KeyDef.h"
@@ -16,15 +17,6 @@ int millisecondsOf(const std::optional<std::string>& text) {
     int value = 0;
     if (!text || !parseArgumentInt(*text, value) || value < 0) return 0;
     return value;
-}
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -56,7 +48,7 @@ Producer::~Producer() {
 
 // ------------------------------------------------------------------------------ start and steps
 
-void Producer::startProduction(int eraseCount, std::string_view longForm) {
+void Producer::startProduction(int eraseCount, std::string_view longForm, productionOriginT origin) {
     if (playback_.isPlaying()) playback_.abort();
     platform_.messages.killTimer(producertimer::Pause);
     pauseProduction_ = 0;
@@ -73,7 +65,7 @@ void Producer::startProduction(int eraseCount, std::string_view longForm) {
     cache_.discard();
     clipboard_.forgetPasteDirective();
 
-    posting_.stack().push({PLAY_EXPANSION_KEY, 0, std::string(longForm), false});
+    posting_.stack().push({PLAY_EXPANSION_KEY, 0, std::string(longForm), origin == productionOriginT::Outside});
     if (eraseCount > 0) posting_.stack().push({PLAY_BACKSPACES_KEY, 0, std::to_string(eraseCount), false});
     postNextStep(productionId_);
 }
@@ -193,8 +185,8 @@ typingTargetT Producer::targetFor(const clientDeliveryT& client) const {
     target.layout = platform_.layouts.layoutOfThread(client.thread);
     const std::string exe = client.executableName;
     target.altNumpad = platform_.input.typesAltKeypadCodes() &&
-                       (!client.hasClientContext || sameNameIgnoringCase(exe, "virtualbox.exe") ||
-                        sameNameIgnoringCase(exe, "virtualboxvm.exe"));
+                       (!client.hasClientContext || equalsIgnoringAsciiCase(exe, "virtualbox.exe") ||
+                        equalsIgnoringAsciiCase(exe, "virtualboxvm.exe"));
     return target;
 }
 
@@ -270,7 +262,10 @@ stepResultT Producer::runHandler(const postedKeyT& step) {
     }
     if (Posting::handles(step.kind)) return posting_.run(step);
     // Text from another program types and pastes, but never starts programs.
-    if (step.kind == SHELL_EXECUTE_KEY && step.fromOutside) return stepResultT::Continue;
+    if (step.kind == SHELL_EXECUTE_KEY && step.fromOutside) {
+        failStep(kOutsideCannotLaunch);
+        return stepResultT::Ended;
+    }
     if (producesNothing(step.kind)) return stepResultT::Continue;
     switch (commands_.run(step.kind, step.subKind, step.text, *this)) {
         case commandResultT::Continue: return stepResultT::Continue;

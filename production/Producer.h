@@ -35,6 +35,13 @@ inline constexpr std::string_view kInjectionFailed =
     "The keystrokes of the expansion could not be sent to the application.";
 inline constexpr std::string_view kClipboardWriteFailed = "Failed to write to the clipboard.";
 
+inline constexpr std::string_view kOutsideCannotLaunch =
+    "This long form did not come from your glossaries: it cannot launch programs.";
+
+// Where a long form comes from: the user's own glossaries, or another program (the client API's
+// Expand, the clipboard), whose long forms never launch programs.
+enum class productionOriginT { Glossary, Outside };
+
 class Producer final : public ProductionSteps, private StepFailure {
 public:
     // display: the program's message-box routine. commands: the long-form commands that are not
@@ -48,7 +55,8 @@ public:
     // --- operations of the rest of the program (main thread)
 
     // Aborts a running playback, begins the production and posts the first step.
-    void startProduction(int eraseCount, std::string_view longForm);
+    void startProduction(int eraseCount, std::string_view longForm,
+                         productionOriginT origin = productionOriginT::Glossary);
     // Runs the action once when the running production ends normally, before the typed-ahead keys
     // are replayed (at once when no production runs).
     void registerEndAction(std::function<void()> action);

@@ -14,8 +14,11 @@ namespace tes {
 
 // The code points of a Unicode command's content: items separated by ",", each an integer after a
 // leading "U", "u", "X" or "x" is read as a hexadecimal marker (and a following "+" as "0"); items
-// that give 0 or no valid code point are skipped.
-std::vector<char32_t> parseUnicodeList(std::string_view content);
+// that give 0 or no number are skipped. A number that is no character (above U+10FFFF, or a
+// surrogate) is left out and the first such item is given in invalid.
+std::vector<char32_t> parseUnicodeList(std::string_view content, std::string* invalid = nullptr);
+
+inline constexpr std::string_view kInvalidCodePoint = "Unicode: not a character: ";
 
 class BasicCommands final : public CommandRunner {
 public:

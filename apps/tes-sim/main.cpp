@@ -2,7 +2,8 @@
 // expansions without a display. It types a long form into a simulated text client, runs every
 // production to its end and prints the client's text.
 //
-//   tes-sim [--user DIR] [--glossary FILE]... [--layout us|us-intl|de] [--app EXE[:CLASS]] [--now MOMENT] [--show] TYPED
+//   tes-sim [--user DIR] [--glossary FILE]... [--layout us|us-intl|de] [--app EXE[:CLASS]] [--now MOMENT]
+//           [--answer ok|cancel]... [--show] [--window] TYPED
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -17,7 +18,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: tes-sim [--user DIR] [--glossary FILE]... [--layout us|us-intl|de] [--app EXE[:CLASS]]\n"
-    "               [--now \"YYYY-MM-DD HH:MM:SS\"] [--show] TYPED\n"
+    "               [--now \"YYYY-MM-DD HH:MM:SS\"] [--answer ok|cancel]... [--show] [--window] TYPED\n"
     "\n"
     "Types TYPED into a simulated text client of application EXE (default gedit:Gedit) and prints the\n"
     "client's text. TYPED is a long form: text is typed as keys of the layout, key tokens such as\n"
@@ -28,11 +29,18 @@ constexpr std::string_view kUsage =
     "  --app EXE[:CLASS] the client's program and window class\n"
     "  --now MOMENT     the local date and time date tokens print (default: the clock's); dates are\n"
     "                   formatted in the LC_TIME locale of the environment\n"
-    "  --show           prints the word and phrase lists after each key\n";
+    "  --answer ok|cancel answers the next dialog a long form opens (each is written to standard\n"
+    "                   error as it opens; a dialog without an answer is cancelled)\n"
+    "  --show           prints the word and phrase lists after each key\n"
+    "  --window         prints the client window's state and place after its text\n"
+    "Long forms run every command. Launched programs are not run: one starts when it exists on\n"
+    "this machine and ends a second later (simulated time); keys typed after a launch that waits\n"
+    "reach the program while it waits ({Escape} ends the wait and the expansion).\n";
 
 struct argumentsT {
     tes::host::simHostOptionsT options;
     bool show = false;
+    bool window = false;
     bool help = false;
     std::optional<std::string> typed;
 };
@@ -76,6 +84,16 @@ bool parseArguments(int argc, char** argv, argumentsT& args, std::string& error)
             args.help = true;
         } else if (arg == "--show") {
             args.show = true;
+        } else if (arg == "--window") {
+            args.window = true;
+        } else if (arg == "--answer") {
+            std::string answer;
+            if (!value(answer)) return false;
+            if (!tes::host::isDialogAnswer(answer)) {
+                error = "--answer needs ok or cancel, not " + answer;
+                return false;
+            }
+            args.options.answers.push_back(answer);
         } else if (arg == "--user") {
             if (!value(args.options.userFolder)) return false;
         } else if (arg == "--glossary") {
@@ -150,6 +168,20 @@ int main(int argc, char** argv) {
     }
     host.settle();
     std::cout << host.clientText();
+    if (args.window) {
+        const tes::platform::Windows& windows = host.desktop().platform().windows;
+        const tes::platform::WindowId top = host.client().top;
+        const char* state = "normal";
+        switch (windows.showState(top)) {
+            case tes::platform::ShowState::Minimized: state = "minimized"; break;
+            case tes::platform::ShowState::Maximized: state = "maximized"; break;
+            case tes::platform::ShowState::Normal: break;
+        }
+        std::cout << "\nwindow: " << state;
+        if (const auto rect = windows.windowRect(top))
+            std::cout << " " << rect->left << "," << rect->top << " " << rect->width() << "x" << rect->height();
+        std::cout << "\n";
+    }
     std::cout.flush();
     return std::cout ? 0 : 1;
 }

@@ -131,7 +131,8 @@ HostCore::HostCore(const platform::Platform& platform, engine::HookLibrary& libr
       locks_(platform.keyboard),
       producerHost_(currentClientConfig(), engine_, trace_, platform.messages),
       playbackLibrary_(library),
-      commands_(commands != nullptr ? commands : &noCommands_),
+      commandModules_(platform, commandHost_, commands != nullptr ? commands : &noCommands_),
+      commands_(&commandModules_),
       producer_(platform, producerHost_, playbackLibrary_, messageBox_, commands_),
       hook_(engine::HookPlatform::from(platform), engine_, services_) {
     services_.client = &facts_;
@@ -236,6 +237,8 @@ void HostCore::stop() {
         platform_.messages.killTimer(pickFailureTimerId);
         pickFailures_.clear();
     }
+    producer_.abortProduction();
+    releaseHeldGlossaries();
     tracking_.mouseHook().setEnabled(false);
     tracking_.setActive(false);
     tracking_.stop();
@@ -281,6 +284,10 @@ void HostCore::stop() {
 std::intptr_t HostCore::handleMessage(const platform::Message& message) {
     if (message.id == platform::WM_TIMER && message.wParam == pickFailureTimerId) {
         showPickFailures();
+        return 0;
+    }
+    if (message.id == platform::WM_TIMER && message.wParam == glossaryReleaseTimerId) {
+        if (!producer_.isProducing()) releaseHeldGlossaries();
         return 0;
     }
     if (auto result = tracking_.handleMessage(message)) return *result;
@@ -356,6 +363,19 @@ void HostCore::showPickFailures() {
     failures.swap(pickFailures_);
     for (const std::string& failure : failures)
         messageBox_.showMessage(kExpansionAbortedCaption, failure, MessageIcon::Warning);
+}
+
+void HostCore::releaseAfterProduction(glossaryT* glossary) {
+    heldGlossaries_.push_back(glossary);
+    if (!platform_.messages.setTimer(glossaryReleaseTimerId, pickFailurePoll)) releaseHeldGlossaries();
+}
+
+void HostCore::releaseHeldGlossaries() {
+    platform_.messages.killTimer(glossaryReleaseTimerId);
+    std::vector<glossaryT*> held;
+    held.swap(heldGlossaries_);
+    for (glossaryT* glossary : held)
+        if (glossaries_) glossaries_->active.pool().release(glossary);
 }
 
 void HostCore::clientChanged() {

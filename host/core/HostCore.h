@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/Commands.h"
 #include "engine/DefaultServices.h"
 #include "engine/EngineServices.h"
 #include "engine/HookLibrary.h"
@@ -119,11 +120,39 @@ private:
     class NotifyingSuggestions;
     class MaintHost;
 
+    // The commands of long forms act on the program through this (HostCommands.cpp).
+    class CommandHostImpl final : public commands::CommandHost {
+    public:
+        explicit CommandHostImpl(HostCore& core) : core_(core) {}
+        std::string userFolder() const override;
+        std::vector<commands::activeGlossaryT> activeGlossaries() const override;
+        std::optional<std::size_t> currentGlossary() const override;
+        bool makeGlossaryCurrent(std::size_t index) override;
+        bool loadGlossary(const std::string& path) override;
+        bool closeCurrentGlossary() override;
+        std::optional<std::string> specialGlossaryPath(commands::specialGlossaryT which) const override;
+        void moveInTables(commands::tableMoveT move) override;
+        std::optional<commands::entryRefT> highlightedEntry() const override;
+        std::optional<commands::entryRefT> findSnippet(const std::string& name) const override;
+        std::optional<commands::entryRefT> findVariable(const std::string& name) const override;
+        bool toggle(commands::programModeT mode) override;
+        void mainWindow(commands::mainWindowActionT action) override;
+        void refreshClient() override;
+        commands::dialogAnswerT openDialog(const commands::dialogRequestT& request) override;
+        void resume() override;
+
+    private:
+        HostCore& core_;
+    };
+
     void clientChanged();
     // A pick list could not be built: the box comes once the production before the pick has ended
     // (never from inside the key that started it).
     void reportPickFailure(const std::string& message);
     void showPickFailures();
+    // A glossary taken out of the active list goes back to the pool once no production runs.
+    void releaseAfterProduction(glossaryT* glossary);
+    void releaseHeldGlossaries();
     void refreshSuggestionSettings();
     void suggestionsUpdated();
     void currentGlossaryChanged();
@@ -160,6 +189,8 @@ private:
     std::unique_ptr<engine::LongFormResolution> resolution_;
     std::unique_ptr<engine::PickItems> pickItems_;
     std::vector<std::string> pickFailures_;
+    std::vector<glossaryT*> heldGlossaries_;
+    static constexpr std::uintptr_t glossaryReleaseTimerId = 0x7A51;
     static constexpr std::uintptr_t pickFailureTimerId = 0x7A50;
     static constexpr std::chrono::milliseconds pickFailurePoll{20};
     ClientTypingSwitches typingSwitches_;
@@ -168,6 +199,8 @@ private:
     ProducerHostAdapter producerHost_;
     PlaybackLibraryAdapter playbackLibrary_;
     NoCommands noCommands_;
+    CommandHostImpl commandHost_{*this};
+    commands::CommandModules commandModules_;
     BasicCommands commands_;
     Producer producer_;
     ProducerPortAdapter producerPort_{producer_};

@@ -4,6 +4,7 @@
 // desktop host implements it with its Qt windows. The client tracking reaches these through the host.
 #include <string>
 
+#include "commands/CommandHost.h"
 #include "station/DockGeometry.h"
 #include "platform/Types.h"
 
@@ -21,6 +22,12 @@ public:
     virtual void restoreMainWindow() {}
     // The station's size rules for its current layout.
     virtual station::stationSizeT stationSize() const;
+
+    // --- the main window and the dialogs the commands of long forms open (none here: Unavailable)
+    virtual void mainWindowCommand(commands::mainWindowActionT) {}
+    virtual commands::dialogAnswerT openDialog(const commands::dialogRequestT&) {
+        return commands::dialogAnswerT::Unavailable;
+    }
 
     // --- dialogs and the mouse
     virtual bool modalDialogOpen() const { return false; }

@@ -127,8 +127,20 @@ bool SimHost::start(std::string& error) {
     // The simulated processes are known only to the desktop: the client's end is polled.
     auto watch = std::make_unique<tracking::PollingProcessWatch>(
         p.messages, [this](platform::ProcessId process) { return desk_.isRunning(process); });
-    core_ = std::make_unique<HostCore>(p, *library_, boxes_, options_.commands, options_.windows,
-                                       std::move(watch));
+    HostWindows* windows = options_.windows;
+    if (windows == nullptr) {
+        answeringWindows_ = std::make_unique<AnsweringWindows>(options_.answers, options_.messageEcho);
+        windows = answeringWindows_.get();
+    }
+    desk_.setLaunchHandler(simulatedLaunch);
+    // The user goes on typing while the program waits (for a launched program).
+    desk_.setWhileWaiting([this] {
+        if (!typing_ || typingDuringWait_) return;
+        typingDuringWait_ = true;
+        typeNext(false);
+        typingDuringWait_ = false;
+    });
+    core_ = std::make_unique<HostCore>(p, *library_, boxes_, options_.commands, windows, std::move(watch));
     if (options_.now) {
         dateClock_ = std::make_unique<dates::FixedDateClock>(*options_.now);
         core_->setDateClock(dateClock_.get());
@@ -230,27 +242,44 @@ bool SimHost::typeToken(const keySequenceT& token, std::string& error) {
     return true;
 }
 
+bool SimHost::typeNext(bool settleAfter) {
+    typingT& t = *typing_;
+    if (!t.error.empty()) return false;
+    auto after = [&](const std::string& key) {
+        if (settleAfter) settle();
+        if (t.afterKey != nullptr && *t.afterKey) (*t.afterKey)(key);
+    };
+    if (t.next < t.characters.size()) {
+        const char32_t ch = t.characters[t.next++];
+        typeCharacter(ch);
+        after(encodeUtf8(ch));
+        return true;
+    }
+    const std::optional<keySequenceT> token = t.parser.next();
+    if (!token) return false;
+    if (token->kind() == TEXT_KEY) {
+        t.characters = codePointsOf(toUtf8(token->content()));
+        t.next = 0;
+        return true;
+    }
+    if (!typeToken(*token, t.error)) return false;
+    after(toUtf8(token->sourceText()));
+    return true;
+}
+
 bool SimHost::type(std::string_view longForm, const afterKeyT& afterKey, std::string& error) {
     if (!core_) {
         error = "the host is not started";
         return false;
     }
-    parserT parser;
-    parser.setText(std::string(longForm));
-    while (const std::optional<keySequenceT> token = parser.next()) {
-        if (token->kind() == TEXT_KEY) {
-            for (char32_t ch : codePointsOf(toUtf8(token->content()))) {
-                typeCharacter(ch);
-                settle();
-                if (afterKey) afterKey(encodeUtf8(ch));
-            }
-            continue;
-        }
-        if (!typeToken(*token, error)) return false;
-        settle();
-        if (afterKey) afterKey(toUtf8(token->sourceText()));
+    typing_ = std::make_unique<typingT>();
+    typing_->parser.setText(std::string(longForm));
+    typing_->afterKey = &afterKey;
+    while (typeNext(true)) {
     }
-    return true;
+    error = typing_->error;
+    typing_.reset();
+    return error.empty();
 }
 
 std::string SimHost::clientText() { return desk_.editBox(client_.edit)->textUtf8(); }

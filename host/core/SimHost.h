@@ -16,7 +16,9 @@
 #include "host/core/HostCore.h"
 #include "host/core/HostWindows.h"
 #include "host/core/MessageBoxes.h"
+#include "host/core/SimDialogs.h"
 #include "platform/sim/SimDesktop.h"
+#include "production/KeyParse.h"
 #include "production/KeySequenceDef.h"
 #include "production/dates/DateClock.h"
 
@@ -32,6 +34,8 @@ struct simHostOptionsT {
     CommandRunner* commands = nullptr;    // the long-form commands beyond the producer's own
     HostWindows* windows = nullptr;       // the program's windows (none when null)
     std::optional<dates::localTimeT> now;  // the moment date tokens print (the system's clock when unset)
+    // The answers to the dialogs long forms open, in order ("ok" or "cancel"); used when windows is null.
+    std::vector<std::string> answers;
 };
 
 // The layouts the simulated desktop has.
@@ -75,9 +79,21 @@ public:
     const std::string& userFolder() const { return userFolder_; }  // program text
 
 private:
+    // A long form being typed: what the user types while the program waits (for a launched
+    // program) comes from here too.
+    struct typingT {
+        parserT parser;
+        std::u32string characters;  // of the text token being typed
+        std::size_t next = 0;
+        const afterKeyT* afterKey = nullptr;
+        std::string error;
+    };
+
     bool prepareUserFolder(std::string& error);
     void typeCharacter(char32_t ch);
     bool typeToken(const keySequenceT& token, std::string& error);
+    // Types the next key of the long form; false at its end or on an error.
+    bool typeNext(bool settleAfter);
 
     simHostOptionsT options_;
     platform::sim::SimDesktop desk_;
@@ -88,6 +104,9 @@ private:
     std::unique_ptr<HostCore> core_;
     std::optional<std::filesystem::path> temporaryFolder_;
     std::string userFolder_;
+    std::unique_ptr<AnsweringWindows> answeringWindows_;
+    std::unique_ptr<typingT> typing_;
+    bool typingDuringWait_ = false;
 };
 
 }  // namespace tes::host

@@ -94,6 +94,17 @@ public:
         if (host_.form_) host_.form_->setForeground(mainWindowInFront);
     }
     void placeMainWindowFromLayout() override { host_.placeFromLayout(); }
+    void mainWindowCommand(commands::mainWindowActionT action) override {
+        if (!host_.form_) return;
+        switch (action) {
+            case commands::mainWindowActionT::Activate: host_.bringToFront(); break;
+            case commands::mainWindowActionT::Minimize: host_.form_->showMinimized(); break;
+            case commands::mainWindowActionT::Restore:
+                host_.form_->showNormal();
+                host_.bringToFront();
+                break;
+        }
+    }
     void placeStationBehind(platform::WindowId client) override {
         host_.platform_->windows().placeBelow(mainWindow(), client);
     }

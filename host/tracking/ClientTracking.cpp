@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <initializer_list>
+#include <iterator>
 
 #include "settings/TesOptions.h"
 #include "station/DockGeometry.h"
@@ -691,6 +692,27 @@ bool ClientTracking::toggleDocking() {
     if (!linked_ || config_.positionTessaryManually()) return false;
     config_.setFlag(Key::EnableDocking, !dockingInForce());
     reevaluate(changeTypeT::DockingToggled);
+    return true;
+}
+
+int nextAlignmentClockwise(int alignment) {
+    // Top left, top middle, top right, top, then down the right side, back along the bottom and up
+    // the left side.
+    static constexpr int kCycle[] = {5, 9, 13, 1, 4, 8, 12, 14, 10, 6, 2, 11, 7, 3};
+    constexpr int kCount = static_cast<int>(std::size(kCycle));
+    for (int i = 0; i < kCount; ++i)
+        if (kCycle[i] == alignment) return kCycle[(i + 1) % kCount];
+    return 5;
+}
+
+bool ClientTracking::toggleAlignment(bool mainWindowMinimized) {
+    const WindowId c = clientWindow_;
+    if (mainWindowMinimized || !linked_ || c == platform::kNoWindow || !windows_.exists(c) ||
+        windows_.showState(c) == ShowState::Minimized || !windows_.isVisible(c) || config_.positionTessaryManually() ||
+        !dockingInForce())
+        return false;
+    config_.setInteger(Key::StationAlignment, nextAlignmentClockwise(config_.stationAlignment()));
+    reevaluate(changeTypeT::ClientPreferences);
     return true;
 }
 

@@ -29,6 +29,9 @@
 
 namespace tes::tracking {
 
+// The station alignment after this one, clockwise around the client (values outside 1..14 give 5).
+int nextAlignmentClockwise(int alignment);
+
 enum class changeTypeT : int {
     Foreground = 1,         // the foreground window changed
     Focus = 2,              // the focus moved inside the client
@@ -132,6 +135,9 @@ public:
     bool toggleDocking();
     bool toggleCapitalization();
     bool toggleSpacing();
+    // The station's place around the client moves on clockwise (only while docked beside a client
+    // that is shown; never while the main window is minimised).
+    bool toggleAlignment(bool mainWindowMinimized);
 
     // --- setters of the focus part: only while both the client and the focus windows exist
     bool setFocusFlag(clientKeyIdT key, bool value);

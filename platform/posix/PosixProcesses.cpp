@@ -52,6 +52,12 @@ void waitReadable(pid_t pid, std::chrono::milliseconds timeout) {
 
 std::optional<ProcessId> PosixProcesses::launch(const LaunchRequest& request) {
     if (request.program.empty()) return std::nullopt;
+    // Programs nobody waits for are reaped here, so that they do not stay behind as zombies.
+    for (auto& [child, outcome] : children_) {
+        int status = 0;
+        if (!outcome && ::waitpid(static_cast<pid_t>(child), &status, WNOHANG) == static_cast<pid_t>(child))
+            outcome = exitCodeOf(status);
+    }
     std::vector<std::string> args;
     args.push_back(request.program);
     args.insert(args.end(), request.arguments.begin(), request.arguments.end());
@@ -66,8 +72,16 @@ std::optional<ProcessId> PosixProcesses::launch(const LaunchRequest& request) {
     if (!request.workingDirectory.empty()) {
         ::posix_spawn_file_actions_addchdir_np(&actions, request.workingDirectory.c_str());
     }
+    // A session of its own: the program outlives this one and its terminal's signals.
+    posix_spawnattr_t attributes;
+    if (::posix_spawnattr_init(&attributes) != 0) {
+        ::posix_spawn_file_actions_destroy(&actions);
+        return std::nullopt;
+    }
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, request.program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = ::posix_spawnp(&pid, request.program.c_str(), &actions, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return std::nullopt;
     children_[static_cast<ProcessId>(pid)] = std::nullopt;

@@ -121,7 +121,10 @@ public:
         return true;
     }
     void killTimer(std::uintptr_t id) override { d_.timers_.erase(id); }
-    void dispatchFor(std::chrono::milliseconds duration) override { d_.advance(duration); }
+    void dispatchFor(std::chrono::milliseconds duration) override {
+        if (d_.whileWaiting_) d_.whileWaiting_();
+        d_.advance(duration);
+    }
 
 private:
     SimDesktop& d_;
@@ -262,6 +265,24 @@ public:
         return true;
     }
     std::vector<Monitor> monitors() const override { return d_.monitors_; }
+    std::vector<WindowId> topLevelWindows() const override {
+        std::vector<std::pair<std::uint64_t, WindowId>> order;
+        for (const auto& [id, rec] : d_.windows_) {
+            if (rec.desc.parent == kNoWindow && rec.desc.visible) order.emplace_back(rec.raised, id);
+        }
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<WindowId> windows;
+        for (const auto& entry : order) windows.push_back(entry.second);
+        return windows;
+    }
+    std::string windowTitle(WindowId window) const override {
+        const WindowRec* w = d_.window(window);
+        return w != nullptr ? w->title : std::string();
+    }
+    bool scrollWheel(int notches) override {
+        d_.wheelTurns_.push_back(notches);
+        return true;
+    }
     SubscriptionId subscribe(WindowEventCallback callback) override {
         const SubscriptionId id = d_.nextSubscription_++;
         d_.subscriptions_.emplace(id, std::move(callback));
@@ -441,6 +462,7 @@ WindowId SimDesktop::createWindow(const WindowSpec& desc) {
     WindowRec rec;
     rec.desc = desc;
     rec.restoreRect = desc.rect;
+    rec.raised = ++raiseCount_;
     if (desc.editBox) rec.edit = std::make_unique<SimEditBox>(clipboard_);
     windows_.emplace(id, std::move(rec));
     return id;
@@ -506,6 +528,10 @@ bool SimDesktop::isRunning(ProcessId process) const {
     return it != processes_.end() && !isExited(it->second);
 }
 
+void SimDesktop::setTitle(WindowId id, std::string titleUtf8) {
+    if (WindowRec* w = window(id)) w->title = std::move(titleUtf8);
+}
+
 void SimDesktop::activate(WindowId id) {
     WindowRec* w = window(id);
     if (w == nullptr) return;
@@ -521,6 +547,7 @@ void SimDesktop::activate(WindowId id) {
         windowsService_->setShowState(root, ShowState::Normal);
     }
     foreground_ = root;
+    top->raised = ++raiseCount_;
     thread.focus = focus;
     if (foregroundChanged) notify(WindowEvent::Foreground, root);
     if (focusChanged) notify(WindowEvent::Focus, focus);

@@ -108,6 +108,7 @@ public:
     // it) and the button release over the window is announced.
     void click(WindowId window);
     void setVisible(WindowId window, bool visible);
+    void setTitle(WindowId window, std::string titleUtf8);
     void setEnabled(WindowId window, bool enabled);
     void setMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
     SimEditBox* editBox(WindowId window);
@@ -142,6 +143,10 @@ public:
         launchHandler_ = std::move(handler);
     }
     bool isRunning(ProcessId process) const;
+    // The wheel notches turned so far, in order.
+    const std::vector<int>& wheelTurns() const { return wheelTurns_; }
+    // Called each time the program waits while handling its messages (the user acting meanwhile).
+    void setWhileWaiting(std::function<void()> action) { whileWaiting_ = std::move(action); }
 
 private:
     class KeyboardImpl;
@@ -170,6 +175,8 @@ private:
         std::vector<Message> messages;
         WindowMessageHandler handler;
         bool hung = false;
+        std::uint64_t raised = 0;  // larger: nearer the front
+        std::string title;
     };
     struct PendingKey {
         std::uint32_t vk = 0;
@@ -239,6 +246,9 @@ private:
     std::map<SubscriptionId, WindowEventCallback> subscriptions_;
     SubscriptionId nextSubscription_ = 1;
 
+    std::uint64_t raiseCount_ = 0;
+    std::vector<int> wheelTurns_;
+    std::function<void()> whileWaiting_;
     std::vector<LaunchRequest> launches_;
     std::function<SimLaunch(const LaunchRequest&)> launchHandler_;
 

@@ -10,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <unistd.h>
 
 namespace tes::platform::x11 {
@@ -398,6 +399,57 @@ bool X11Windows::moveWindow(WindowId window, const Rect& rect) {
     const long flags = NorthWestGravity | (0xFL << 8) | (kSourcePager << 12);
     clientMessage(top, "_NET_MOVERESIZE_WINDOW", flags, rect.left, rect.top, width, height);
     XFlush(conn_.display());
+    return true;
+}
+
+std::vector<WindowId> X11Windows::topLevelWindows() const {
+    auto& c = const_cast<X11Connection&>(conn_);
+    // Bottom first as the window manager lists them; bounded, since any client may set it.
+    constexpr long kMaxWindows = 4096;
+    std::vector<unsigned long> stack =
+        readCardinals(conn_.display(), conn_.root(), c.atom("_NET_CLIENT_LIST_STACKING"), XA_WINDOW, kMaxWindows);
+    std::vector<WindowId> windows;
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        const WindowId w = idOf(*it);
+        if (w != kNoWindow && isVisible(w)) windows.push_back(w);
+    }
+    return windows;
+}
+
+std::string X11Windows::windowTitle(WindowId window) const {
+    if (window == kNoWindow) return {};
+    auto& c = const_cast<X11Connection&>(conn_);
+    constexpr long kMaxTitle = 4096;
+    ErrorTrap trap(conn_.display());
+    if (std::optional<std::string> name = readBytes(conn_.display(), window, c.atom("_NET_WM_NAME"), kMaxTitle))
+        return *name;
+    // WM_NAME is Latin-1 (STRING) in most clients.
+    std::optional<std::string> name = readBytes(conn_.display(), window, XA_WM_NAME, kMaxTitle);
+    if (!name) return {};
+    std::string utf8;
+    for (unsigned char ch : *name) {
+        if (ch < 0x80) {
+            utf8 += static_cast<char>(ch);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (ch >> 6));
+            utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+bool X11Windows::scrollWheel(int notches) {
+    if (notches == 0) return true;
+    // One click of button 4 (up) or 5 (down) per notch; bounded so that a wild count cannot flood.
+    constexpr int kMaxNotches = 100;
+    const unsigned int button = notches > 0 ? 4 : 5;
+    const int count = std::min(kMaxNotches, notches > 0 ? notches : -notches);
+    Display* d = conn_.display();
+    for (int i = 0; i < count; ++i) {
+        if (XTestFakeButtonEvent(d, button, True, CurrentTime) == 0) return false;
+        XTestFakeButtonEvent(d, button, False, CurrentTime);
+    }
+    XFlush(d);
     return true;
 }
 

@@ -67,6 +67,11 @@ public:
     bool setShowState(WindowId window, ShowState state) override;
     bool moveWindow(WindowId window, const Rect& rect) override;
     std::vector<Monitor> monitors() const override;
+    // _NET_CLIENT_LIST_STACKING, the top of the stack first; _NET_WM_NAME (else WM_NAME); buttons 4
+    // and 5 through XTest.
+    std::vector<WindowId> topLevelWindows() const override;
+    std::string windowTitle(WindowId window) const override;
+    bool scrollWheel(int notches) override;
     SubscriptionId subscribe(WindowEventCallback callback) override;
     void unsubscribe(SubscriptionId id) override;
     bool postMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;

@@ -635,12 +635,23 @@ TEST_F(ProducerTest, PlayClipboardPastesPlainTextAndPlaysKeys) {
 TEST_F(ProducerTest, ALongFormFromTheClipboardNeverLaunchesPrograms) {
     desk_.clipboard().putText("x{LaunchExe}filename=\"evil\"{/LaunchExe}{ActivateTessary}");
     playClipboard();
-    ASSERT_EQ(commands_.calls.size(), 1u);
-    EXPECT_EQ(commands_.calls[0].kind, WINDOW_CONTROL_KEY);
-    commands_.calls.clear();
+    // The production ends there with a message; the launch never reaches the commands.
+    EXPECT_TRUE(commands_.calls.empty());
+    ASSERT_EQ(display_.shown.size(), 1u);
+    EXPECT_EQ(display_.shown[0].text, kOutsideCannotLaunch);
+    EXPECT_FALSE(producer_.isProducing());
     produce(0, "{LaunchExe}filename=\"mine\"{/LaunchExe}");
     ASSERT_EQ(commands_.calls.size(), 1u);
     EXPECT_EQ(commands_.calls[0].kind, SHELL_EXECUTE_KEY);
+}
+
+TEST_F(ProducerTest, ALongFormFromAnotherProgramNeverLaunchesPrograms) {
+    producer_.startProduction(0, "a{Launch}filename=\"x\"{/Launch}b", productionOriginT::Outside);
+    settle();
+    EXPECT_EQ(text(), "a");
+    EXPECT_TRUE(commands_.calls.empty());
+    ASSERT_EQ(display_.shown.size(), 1u);
+    EXPECT_EQ(display_.shown[0].text, kOutsideCannotLaunch);
 }
 
 TEST_F(ProducerTest, ADirectiveNobodyPastedDoesNotReachTheNextProduction) {
@@ -670,7 +681,29 @@ TEST_F(ProducerTest, TheUnicodeCommandTypesItsCodePoints) {
 
 TEST(UnicodeListTest, ItemsAreReadAsDecimalOrHexadecimal) {
     EXPECT_EQ(parseUnicodeList("U+00E9, x00E9 ,233"), (std::vector<char32_t>{0xE9, 0xE9, 233}));
-    EXPECT_EQ(parseUnicodeList("0,,u+D800,X110000"), std::vector<char32_t>{});
+    EXPECT_EQ(parseUnicodeList("0,,junk,U+"), std::vector<char32_t>{});
+}
+
+TEST(UnicodeListTest, NumbersThatAreNoCharacterAreReported) {
+    const struct {
+        const char* list;
+        const char* invalid;
+    } cases[] = {
+        {"u+D800", "u+D800"},          {"x110000", "x110000"}, {"U+DFFF,U+41", "U+DFFF"},
+        {"99999999999", "99999999999"}, {"-5", "-5"},           {"U+10FFFF", ""},
+    };
+    for (const auto& c : cases) {
+        std::string invalid;
+        parseUnicodeList(c.list, &invalid);
+        EXPECT_EQ(invalid, c.invalid) << c.list;
+    }
+}
+
+TEST_F(ProducerTest, TheUnicodeCommandRefusesNumbersThatAreNoCharacter) {
+    produce(0, "a{Unicode}U+41,U+110000{/Unicode}b");
+    EXPECT_EQ(text(), "a");
+    ASSERT_EQ(display_.shown.size(), 1u);
+    EXPECT_EQ(display_.shown[0].text, std::string(kInvalidCodePoint) + "U+110000");
 }
 
 // ---------------------------------------------------------------- client methods

@@ -3,7 +3,8 @@
 # characters beyond code page 1252, key tokens are keys, long forms transform the selection and the
 # clipboard, --show lists the suggestions, errors exit non-zero, the temporary user folder is removed,
 # and long forms run: snippets, variables, Stop and Resume, DeletePreviousWord, a pick chosen by its
-# number, dates at a fixed --now in two locales.
+# number, dates at a fixed --now in two locales; commands: a launch that waits (and Escape ending
+# the wait), a failed launch reported, window commands, a toggle, Unicode input, dialogs answered.
 set -u
 tool=$1
 data=$2
@@ -109,6 +110,28 @@ else
     echo "SKIP: the de_DE.UTF-8 locale is missing (scripts/install-deps generates it)"
 fi
 rm -rf "$user"
+
+# Commands of long forms.
+cmds() { "$tool" --glossary "$data/commands/Commands.xglo" "$@"; }
+out=$(cmds 'zqlw;'); [ "$out" = "ab " ] || fail "the production did not go on after the launched program ended: [$out]"
+out=$(cmds 'zqlw;{Escape}x' 2>/dev/null); [ "$out" = "ax" ] || fail "Escape did not end the wait and the expansion: [$out]"
+err=$(cmds 'zqlf;' 2>&1 >/dev/null); out=$(cmds 'zqlf;' 2>/dev/null)
+[ "$out" = "a" ] || fail "a failed launch was waited for or went on: [$out]"
+grep -q '^Expansion Aborted: Cannot launch: no-such-program-zq$' <<<"$err" || fail "a failed launch was not reported: $err"
+out=$(cmds --window 'zqmx;')
+[ "$out" = "$(printf 'max \nwindow: maximized 0,0 1920x1040')" ] || fail "MaximizeClient printed: [$out]"
+out=$(cmds --window 'zqmn;'); grep -q '^window: minimized' <<<"$out" || fail "MinimizeClient printed: [$out]"
+out=$(cmds 'zqhi;zqhi;'); [ "$out" = "hello hello " ] || fail "automatic spaces are not on: [$out]"
+out=$(cmds 'zqts;zqhi;zqhi;'); [ "$out" = "hellohello" ] || fail "ToggleSpacing did not turn automatic spaces off: [$out]"
+out=$(cmds 'zquc;'); [ "$out" = "☺Ωé " ] || fail "Unicode typed: [$out]"
+err=$(cmds 'zqub;' 2>&1 >/dev/null); out=$(cmds 'zqub;' 2>/dev/null)
+[ "$out" = "x" ] || fail "Unicode with a number that is no character typed: [$out]"
+grep -q 'Expansion Aborted: Unicode: not a character: U+110000' <<<"$err" || fail "no box for U+110000: $err"
+out=$(cmds 'zqai;'); [ "$out" = "ok " ] || fail "ActivateGlossaryAtIndex 9 of 1 did something: [$out]"
+err=$(cmds --answer ok 'zqae;' 2>&1 >/dev/null)
+grep -q '^Add Glossary Entry: .*Commands.xglo -> OK$' <<<"$err" || fail "the add-entry dialog was not answered: $err"
+err=$(cmds 'zqae;' 2>&1 >/dev/null); grep -q -- '-> Cancel$' <<<"$err" || fail "a dialog without an answer was not cancelled: $err"
+"$tool" --answer maybe x >/dev/null 2>&1; [ $? -eq 2 ] || fail "a bad --answer is not a usage error"
 
 [ $failures -eq 0 ] && echo "all tes-sim checks passed"
 exit $failures

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program on a real X display (run under run-under-xvfb.sh): tessary on a fresh copy of the
 # shipped data, the logging test client in front, keys typed with xdotool.
-#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long|client-first|terminal|keys|api]
+#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long|client-first|terminal|keys|api|commands]
 # basic: a short form and the word marker give the long form (also a 30-character one); a second
 # tessary exits 0 and leaves the first running.
 # long: a 2,000-character long form arrives whole, and keys typed during its production arrive
@@ -13,6 +13,8 @@
 # api: the client library (TESSARY_API_CALLER, a C program linked to it) drives the program: it is
 # running, an entry added lands in the glossary file and expands when typed, a text is expanded into
 # the client, the entry is deleted again, and the program closes with its settings saved.
+# commands: a long form launches a second test client (no shell between), another activates it by
+# its title and types into it; window commands maximise and restore the client (geometry read back).
 # terminal: a long form that a text editor would get pasted arrives whole in xterm (Ctrl+V does not
 # paste in terminals: the shipped settings type it there), and Enter typed during it after it.
 set -u
@@ -42,6 +44,23 @@ entries="$entries\n<data short=\"qqwait\" long=\"before{Wait}1500{/Wait}after\" 
 entries="$entries\n<data short=\"zqshift\" long=\"{Wait}300{/Wait}shifted text\" />"
 sed -i "s|</entries>|${entries}\n</entries>|" "$user/Glossary/English.xglo"
 grep -q 'short="qqlong"' "$user/Glossary/English.xglo" || fail "test entries not added"
+if [ "$mode" = commands ]; then
+  # The launched client's file and title are one argument each: quoted in its command line.
+  python3 - "$user/Glossary/English.xglo" "$client" "$work/launched.txt" <<'PY' || fail "command entries not added"
+import sys
+def quoteattr(value):  # the glossary reader takes double-quoted values only
+    return '"%s"' % value.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;").replace(">", "&gt;")
+glossary, client, launched = sys.argv[1:4]
+run = '{Launch}filename=%s commandLine=%s{/Launch}' % (quoteattr(client), quoteattr("'%s' 'launched client'" % launched))
+entries = [("zqrun", run),
+           ("zqgo", '{ActivateWindow}title="Launched Client"{/ActivateWindow}typed by tessary'),
+           ("zqmax", "{MaximizeClient}"), ("zqrest", "{RestoreClient}")]
+text = open(glossary, encoding="latin-1").read()
+lines = "".join('<data short="%s" long=%s />\n' % (s, quoteattr(l)) for s, l in entries)
+open(glossary, "w", encoding="latin-1").write(text.replace("</entries>", lines + "</entries>"))
+PY
+  grep -q 'short="zqgo"' "$user/Glossary/English.xglo" || fail "command entries not added"
+fi
 # The test client cannot paste: long texts are typed to it.
 printf '\n[tes_x11_testclient]\nCopyPasteLevel=100000\n\n[tes_x11_testclient::TesTestClient]\nCopyPasteLevel=100000\n' \
   >>"$user/Settings/UserPref.ini"
@@ -291,6 +310,46 @@ for ending in release escape; do
     echo "ok: after Escape nothing of the waiting production arrives"
   fi
 done
+
+elif [ "$mode" = commands ]; then
+first=$(xdotool search --class '^TesTestClient$' | head -n1)
+# 1. A long form launches a second test client.
+xdotool type --delay 20 'zqrun]'
+launched_window() { xdotool search --onlyvisible --name '^launched client$' 2>/dev/null | head -n1; }
+# Up: on the screen and among the window manager's windows (as the user would see it).
+launched_up() {
+  local w; w=$(launched_window)
+  [ -n "$w" ] && [ -f "$work/launched.txt" ] &&
+    xprop -root _NET_CLIENT_LIST_STACKING | tr ',' '\n' | grep -qi "0x0*$(printf '%x' "$w")\$"
+}
+wait_for 20 launched_up || fail "zqrun] did not launch the test client"
+wait_for 10 text_is 'thanks ' || fail "zqrun] left '$(text)' in the first client"
+echo "ok: a long form launches a program with its quoted arguments"
+# 2. Back in the first client, a long form activates the launched one by its title and types into it.
+first_in_front() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$first" ] || { xdotool windowactivate "$first" 2>/dev/null; return 1; }; }
+wait_for 10 first_in_front || fail "the first client did not come back to the front"
+xdotool type --delay 20 'zqgo]'
+launched_text_is() { [ "$(cat "$work/launched.txt" 2>/dev/null)" = "$1" ]; }
+wait_for 10 launched_text_is 'typed by tessary ' ||
+  fail "the launched client shows '$(cat "$work/launched.txt")', the first '$(text)'"
+[ "$(xdotool getactivewindow)" = "$(launched_window)" ] || fail "the launched client is not in front"
+wait_for 10 text_is 'thanks ' || fail "zqgo] left '$(text)' in the first client"
+echo "ok: ActivateWindow by title brings the launched client to the front and the long form types into it"
+# 3. Window commands: the launched client is maximised to the work area and restored.
+eval "$(xdotool getwindowgeometry --shell "$(launched_window)")"; before="$WIDTH"x"$HEIGHT"
+screen_width=$(xdotool getdisplaygeometry | cut -d' ' -f1)
+xdotool type --delay 20 'zqmax]'
+size_is() { eval "$(xdotool getwindowgeometry --shell "$(launched_window)")"; "$@"; }
+wide() { size_is eval '[ "$WIDTH" -ge $((screen_width - 20)) ]'; }
+wait_for 10 wide || fail "zqmax] left the client at $(xdotool getwindowgeometry "$(launched_window)")"
+echo "ok: MaximizeClient fills the screen's width ($screen_width)"
+xdotool type --delay 20 'zqrest]'
+restored() { size_is eval '[ "$WIDTH"x"$HEIGHT" = "$before" ]'; }
+wait_for 10 restored || fail "zqrest] left the client at $(xdotool getwindowgeometry "$(launched_window)"), not $before"
+echo "ok: RestoreClient gives the client its size again ($before)"
+# (the client takes the keys that erase the short forms a little after the X server has them)
+wait_for 10 launched_text_is 'typed by tessary ' || fail "the window commands typed '$(cat "$work/launched.txt")'"
+launched_pid=$(xdotool getwindowpid "$(launched_window)" 2>/dev/null) && kill "$launched_pid" 2>/dev/null
 
 elif [ "$mode" = long ]; then
 # 2,000 characters, with keys typed while they arrive.

@@ -17,13 +17,13 @@ namespace {
 using platform::sim::KeyDirection;
 namespace vk = platform::vk;
 
-class RecordingRunner : public CommandRunner {
+// The main window as the commands of long forms reach it.
+class RecordingWindows : public HostWindows {
 public:
     std::function<std::string()> clientText;
-    std::vector<std::pair<std::uint8_t, std::string>> calls;  // kind, client text then
-    commandResultT run(std::uint8_t kind, std::uint8_t, const std::optional<std::string>&, ProductionSteps&) override {
-        calls.emplace_back(kind, clientText ? clientText() : std::string());
-        return commandResultT::Continue;
+    std::vector<std::pair<commands::mainWindowActionT, std::string>> calls;  // action, client text then
+    void mainWindowCommand(commands::mainWindowActionT action) override {
+        calls.emplace_back(action, clientText ? clientText() : std::string());
     }
 };
 
@@ -36,10 +36,10 @@ protected:
         options.userFolder = folder_.path().string();
         options.glossaries = {glossary};
         options.layout = std::move(layout);
-        options.commands = &runner_;
+        options.windows = &windows_;
         options.executable = executable_;
         host_.emplace(options);
-        runner_.clientText = [this] { return host_->clientText(); };
+        windows_.clientText = [this] { return host_->clientText(); };
         std::string error;
         ASSERT_TRUE(host_->start(error)) << error;
     }
@@ -52,17 +52,58 @@ protected:
 
     std::string executable_ = "gedit";
     testing::TestUserFolder folder_;
-    RecordingRunner runner_;
+    RecordingWindows windows_;
     std::optional<SimHost> host_;
 };
 
 TEST_F(HostScenario, ACommandAfterTextRunsOnceTheTextIsInTheClient) {
     start({{"hw", "Hello {ActivateTessary}world"}});
     type("hw;");
-    ASSERT_EQ(runner_.calls.size(), 1u);
-    EXPECT_EQ(runner_.calls[0].first, WINDOW_CONTROL_KEY);
-    EXPECT_EQ(runner_.calls[0].second, "Hello ");
+    ASSERT_EQ(windows_.calls.size(), 1u);
+    EXPECT_EQ(windows_.calls[0].first, commands::mainWindowActionT::Activate);
+    EXPECT_EQ(windows_.calls[0].second, "Hello ");
     EXPECT_EQ(host_->clientText(), "Hello world ");
+}
+
+TEST_F(HostScenario, ActivateGlossaryAtIndexMakesAnEntryOfTheActiveListCurrent) {
+    const std::string g1 = "{ActivateGlossaryAtIndex}1{/ActivateGlossaryAtIndex}";
+    start({{"g1", g1}, {"g99", "{ActivateGlossaryAtIndex}99{/ActivateGlossaryAtIndex}"}});
+    const std::string second = folder_.writeGlossary("Second", {{"g1", g1}});
+    ASSERT_TRUE(host_->core().activateGlossary(second, true));
+    const activeGlossaryListT& active = host_->core().glossaries().active;
+    const int last = active.count() - 1;
+    ASSERT_EQ(active.currentIndex(), last);
+    type("g1;");
+    EXPECT_EQ(active.currentIndex(), 0);
+    // Back to the last one: a position past the end changes nothing.
+    ASSERT_TRUE(host_->core().makeGlossaryCurrent(static_cast<std::size_t>(last)));
+    ASSERT_TRUE(host_->core().makeGlossaryCurrent(static_cast<std::size_t>(last - 1)));
+    type("g99;");
+    EXPECT_EQ(host_->clientText().find("g99"), std::string::npos) << "not expanded: " << host_->clientText();
+    EXPECT_EQ(active.currentIndex(), last - 1);
+    EXPECT_TRUE(host_->boxes().shown().empty());
+}
+
+TEST_F(HostScenario, AnEntryClosesItsOwnGlossaryAndTheProductionGoesOn) {
+    start({{"zqcg", "closing{CloseCurrentGlossary} done"}});
+    const activeGlossaryListT& active = host_->core().glossaries().active;
+    const int before = active.count();
+    type("zqcg;");
+    EXPECT_EQ(host_->clientText(), "closing done ");
+    EXPECT_EQ(active.count(), before - 1);
+    // Its entries are gone from the suggestions: the short form is typed as it is.
+    type("zqcg;");
+    EXPECT_EQ(host_->clientText(), "closing done zqcg; ");
+}
+
+TEST_F(HostScenario, EscapeEndsTheWaitForALaunchedProgramAndTheExpansion) {
+    start({{"lw", "a{LaunchWait}filename=\"sh\"{/LaunchWait}b"}});
+    desk().setLaunchHandler([](const platform::LaunchRequest&) { return platform::sim::SimLaunch{true, std::nullopt, 0}; });
+    // Escape is typed while the program waits for the launched one (which never ends by itself).
+    type("lw;{Escape}x");
+    EXPECT_FALSE(host_->core().producer().isProducing());
+    EXPECT_EQ(host_->clientText(), "ax");
+    ASSERT_EQ(desk().launches().size(), 1u);
 }
 
 TEST_F(HostScenario, ALongExpansionGoesInSlicesEachEndedByTheDelimiter) {
@@ -106,7 +147,7 @@ TEST_F(HostScenario, ALostDelimiterIsSentAgainAndAClientThatTakesNothingEndsTheP
     ASSERT_EQ(host_->boxes().shown().size(), 1u);
     EXPECT_EQ(host_->boxes().shown()[0].caption, "Expansion Aborted");
     EXPECT_EQ(host_->boxes().shown()[0].text, kPlaybackStalled);
-    EXPECT_TRUE(runner_.calls.empty());
+    EXPECT_TRUE(windows_.calls.empty());
     EXPECT_EQ(host_->core().engine().context().line(), "");  // reset
 }
 

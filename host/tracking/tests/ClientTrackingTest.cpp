@@ -388,6 +388,23 @@ TEST_F(TrackingScenario, TogglesWriteTheFocusKeysAndReevaluate) {
     EXPECT_EQ(host.layoutPlacements, placements + 1) << "undocked: the main window goes to its [Layout] place";
 }
 
+TEST(StationAlignmentCycle, GoesClockwiseAroundTheClient) {
+    const int cycle[] = {5, 9, 13, 1, 4, 8, 12, 14, 10, 6, 2, 11, 7, 3, 5};
+    for (std::size_t i = 0; i + 1 < std::size(cycle); ++i) EXPECT_EQ(nextAlignmentClockwise(cycle[i]), cycle[i + 1]);
+    for (int outside : {0, 15, -1}) EXPECT_EQ(nextAlignmentClockwise(outside), 5);
+}
+
+TEST_F(TrackingScenario, ToggleAlignmentStoresTheNextPlaceOnlyWhileDockedBesideAShownClient) {
+    activate(a.edit);
+    EXPECT_FALSE(tracking->toggleAlignment(true)) << "never while the main window is minimised";
+    const int before = config.stationAlignment();
+    ASSERT_TRUE(tracking->toggleAlignment(false));
+    EXPECT_EQ(stored("gedit", "StationAlignment"), std::to_string(nextAlignmentClockwise(before)));
+    EXPECT_EQ(config.stationAlignment(), nextAlignmentClockwise(before));
+    desk.platform().windows.setShowState(a.top, platform::ShowState::Minimized);
+    EXPECT_FALSE(tracking->toggleAlignment(false)) << "the client is minimised";
+}
+
 // ---------------------------------------------------------------- the main window minimised
 
 TEST_F(TrackingScenario, ChangesAccumulateWhileTheMainWindowIsMinimised) {

@@ -1,0 +1,176 @@
+// The commands' view of the program: the active glossary list, the station's lists, the client
+// tracking's modes and the program's windows and dialogs.
+#include "host/core/HostCore.h"
+
+#include "glossary/PairDef.h"
+#include "glossary/pool/GlossaryListDef.h"
+
+namespace tes::host {
+
+namespace {
+
+commands::rowKindT rowKindOf(std::uint8_t kind) {
+    switch (kind) {
+        case engine::rowkind::Continuation: return commands::rowKindT::Continuation;
+        case engine::rowkind::QuickPickItem: return commands::rowKindT::QuickPick;
+        case engine::rowkind::DynamicPickItem:
+        case engine::rowkind::WindowPickItem: return commands::rowKindT::DynamicPick;
+        default: return commands::rowKindT::Plain;
+    }
+}
+
+std::optional<commands::entryRefT> entryOf(const glossaryT* glossary, std::string_view name) {
+    int index = 0;
+    if (glossary == nullptr || !glossary->pairs.findShort(name, anyIncludeIndex, index)) return std::nullopt;
+    const pairT* pair = glossary->pairs.items()[static_cast<std::size_t>(index)];
+    commands::entryRefT entry;
+    entry.glossaryPath = glossary->fileName;
+    entry.shortForm = std::string(pair->shortView());
+    entry.longForm = std::string(pair->longView());
+    entry.displayForm = pair->displayForm() != nullptr ? pair->displayForm() : "";
+    return entry;
+}
+
+}  // namespace
+
+std::string HostCore::CommandHostImpl::userFolder() const { return ::tes::userFolder(); }
+
+std::vector<commands::activeGlossaryT> HostCore::CommandHostImpl::activeGlossaries() const {
+    std::vector<commands::activeGlossaryT> list;
+    if (!core_.glossaries_) return list;
+    const activeGlossaryListT& active = core_.glossaries_->active;
+    for (int i = 0; i < active.count(); ++i) list.push_back({active.path(i), glossaryDisplayName(active.path(i))});
+    return list;
+}
+
+std::optional<std::size_t> HostCore::CommandHostImpl::currentGlossary() const {
+    if (!core_.glossaries_ || core_.glossaries_->active.currentIndex() < 0) return std::nullopt;
+    return static_cast<std::size_t>(core_.glossaries_->active.currentIndex());
+}
+
+bool HostCore::CommandHostImpl::makeGlossaryCurrent(std::size_t index) {
+    if (!core_.makeGlossaryCurrent(index)) return false;
+    core_.glossaries_->active.saveToSettings();
+    return true;
+}
+
+bool HostCore::CommandHostImpl::loadGlossary(const std::string& path) {
+    if (!core_.activateGlossary(path, true)) return false;
+    core_.glossaries_->active.saveToSettings();
+    return true;
+}
+
+bool HostCore::CommandHostImpl::closeCurrentGlossary() {
+    if (!core_.glossaries_) return false;
+    activeGlossaryListT& active = core_.glossaries_->active;
+    glossaryT* glossary = active.currentGlossary();
+    if (glossary == nullptr) return false;
+    // The production under way may come from one of its entries: the glossary stays open until the
+    // production has ended, though nothing refers to it any more.
+    glossaryT* held = active.pool().open(active.path(active.currentIndex()));
+    if (core_.suggestions_) core_.suggestions_->glossaryChanged(*glossary);
+    if (core_.resolution_) core_.resolution_->resumeStack().glossaryChanged(glossary);
+    active.closeAt(active.currentIndex());
+    active.saveToSettings();
+    if (held != nullptr) core_.releaseAfterProduction(held);
+    core_.currentGlossaryChanged();
+    return true;
+}
+
+std::optional<std::string> HostCore::CommandHostImpl::specialGlossaryPath(commands::specialGlossaryT which) const {
+    if (!core_.glossaries_) return std::nullopt;
+    const specialGlossariesT& special = core_.glossaries_->special;
+    switch (which) {
+        case commands::specialGlossaryT::Current: {
+            const std::optional<std::size_t> current = currentGlossary();
+            if (!current) return std::nullopt;
+            return core_.glossaries_->active.path(static_cast<int>(*current));
+        }
+        case commands::specialGlossaryT::Hotkey: return special.path(specialGlossaryT::Hotkeys);
+        case commands::specialGlossaryT::Pick: return special.path(specialGlossaryT::Picks);
+        case commands::specialGlossaryT::Prime: return special.path(specialGlossaryT::Prime);
+        case commands::specialGlossaryT::Shield: return special.path(specialGlossaryT::Shields);
+        case commands::specialGlossaryT::Singles: return special.path(specialGlossaryT::Singles);
+        case commands::specialGlossaryT::Snippet: return special.path(specialGlossaryT::Snippets);
+        case commands::specialGlossaryT::Typo: return special.path(specialGlossaryT::Typos);
+        case commands::specialGlossaryT::Variable: return special.path(specialGlossaryT::Variables);
+    }
+    return std::nullopt;
+}
+
+void HostCore::CommandHostImpl::moveInTables(commands::tableMoveT move) {
+    if (!core_.suggestions_) return;
+    switch (move) {
+        case commands::tableMoveT::PageDown: core_.suggestions_->navigateBoth(engine::navigationT::PageDown); break;
+        case commands::tableMoveT::PageUp: core_.suggestions_->navigateBoth(engine::navigationT::PageUp); break;
+        case commands::tableMoveT::HighlightNext: core_.suggestions_->navigateBoth(engine::navigationT::Next); break;
+        case commands::tableMoveT::HighlightPrevious:
+            core_.suggestions_->navigateBoth(engine::navigationT::Previous);
+            break;
+    }
+    core_.suggestionsUpdated();
+}
+
+std::optional<commands::entryRefT> HostCore::CommandHostImpl::highlightedEntry() const {
+    if (!core_.suggestions_) return std::nullopt;
+    // The second table is asked first.
+    for (engine::suggestionTableT table : {engine::suggestionTableT::Phrase, engine::suggestionTableT::Word}) {
+        const engine::listEntryT* row = core_.suggestions_->highlightedEntry(table);
+        if (row == nullptr || row->pair == nullptr) continue;
+        commands::entryRefT entry;
+        entry.glossaryPath = row->glossary != nullptr ? row->glossary->fileName : std::string();
+        entry.shortForm = std::string(row->pair->shortView());
+        entry.longForm = std::string(row->pair->longView());
+        entry.displayForm = row->pair->displayForm() != nullptr ? row->pair->displayForm() : "";
+        entry.row = rowKindOf(row->kind);
+        return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<commands::entryRefT> HostCore::CommandHostImpl::findSnippet(const std::string& name) const {
+    return core_.glossaries_ ? entryOf(core_.glossaries_->special.snippets(), name) : std::nullopt;
+}
+
+std::optional<commands::entryRefT> HostCore::CommandHostImpl::findVariable(const std::string& name) const {
+    return core_.glossaries_ ? entryOf(core_.glossaries_->special.variables(), name) : std::nullopt;
+}
+
+bool HostCore::CommandHostImpl::toggle(commands::programModeT mode) {
+    tracking::ClientTracking& tracking = core_.tracking_;
+    switch (mode) {
+        case commands::programModeT::Linking: return tracking.toggleLinking();
+        case commands::programModeT::Docking: return tracking.toggleDocking();
+        case commands::programModeT::Capitalization: return tracking.toggleCapitalization();
+        case commands::programModeT::Spacing: return tracking.toggleSpacing();
+        case commands::programModeT::Focus: {
+            if (core_.windows_.mainWindowMinimized()) return false;
+            const platform::WindowId client = tracking.clientWindow();
+            if (client != platform::kNoWindow && core_.platform_.windows.foregroundWindow() != client) {
+                tracking.giveFocusToClient();
+                return true;
+            }
+            return tracking.forceForeground(core_.windows_.mainWindow());
+        }
+        case commands::programModeT::MinimizeRestore:
+            core_.windows_.mainWindowCommand(core_.windows_.mainWindowMinimized() ? commands::mainWindowActionT::Restore
+                                                                                  : commands::mainWindowActionT::Minimize);
+            tracking.giveFocusToClient();
+            return true;
+        case commands::programModeT::Alignment: return tracking.toggleAlignment(core_.windows_.mainWindowMinimized());
+        case commands::programModeT::ClientSize: return false;
+    }
+    return false;
+}
+
+void HostCore::CommandHostImpl::mainWindow(commands::mainWindowActionT action) { core_.windows_.mainWindowCommand(action); }
+
+void HostCore::CommandHostImpl::refreshClient() { core_.tracking_.reevaluate(tracking::changeTypeT::ClientPreferences); }
+
+commands::dialogAnswerT HostCore::CommandHostImpl::openDialog(const commands::dialogRequestT& request) {
+    return core_.windows_.openDialog(request);
+}
+
+void HostCore::CommandHostImpl::resume() { core_.resumer_.resume(); }
+
+}  // namespace tes::host
