@@ -65,6 +65,7 @@ struct KeyProduction {
     bool stoppedAtPick = false;     // the production stopped at a pick command
     char capital = 0;               // automatic capital that replaces the typed letter (0: none)
     int spacesToAdd = 0;            // becomes the context's pending spaces
+    bool fromOutside = false;       // another program's text (the API's Expand): it never launches
     adviceInfoT advice;
 };
 
@@ -112,6 +113,8 @@ public:
     // A replayed key has been through the hook (every one of them comes back, even when swallowed).
     virtual void replayedKeySeen() = 0;
     virtual void startProduction(int backspaces, std::string_view text) = 0;
+    // A production of another program's text, which may not launch programs.
+    virtual void startOutsideProduction(int backspaces, std::string_view text) { startProduction(backspaces, text); }
     // A hotkey fired with Control held: the playback presses Control again at its end.
     virtual void controlWasHeld() = 0;
     // Runs the action once when the running production ends normally.

@@ -50,7 +50,9 @@ bool TypingEngine::processCharacter(const TypedChar& typed) { return finish(deci
 
 bool TypingEngine::finish(const KeyProduction& production) {
     ++keysTyped_;
-    if (production.produced)
+    if (production.produced && production.fromOutside)
+        services_.producer->startOutsideProduction(production.backspaces, production.text);
+    else if (production.produced)
         services_.producer->startProduction(production.backspaces, production.text);
     else
         ++charactersObtained_;

@@ -272,21 +272,22 @@ KeyProduction Expander::composeExpansion(KeyState& key) const {
 }
 
 bool Expander::expandEntry(bool eraseTypedWord, const pairT& pair, std::uint8_t kind, std::uint32_t entryFlags,
-                           const glossaryT* glossary) {
+                           const glossaryT* glossary, bool fromOutside) {
     const TypingCtxt& context = engine_.context();
     KeyState key;
     if (eraseTypedWord) key.typedText = context.word();
     startExpansion(key, context, pair, kind, glossary, entryFlags);
     KeyProduction production = compose(key, context);
     production.produced = production.backspaces > 0 || !production.text.empty();
+    production.fromOutside = fromOutside;
     engine_.context().setPendingSpaces(production.spacesToAdd);
     return engine_.finish(production);
 }
 
-bool Expander::expandText(std::string_view text) {
+bool Expander::expandText(std::string_view text, bool fromOutside) {
     const std::string longForm(text);
     const pairT pair(nullptr, longForm.c_str(), nullptr, 0);
-    return expandEntry(false, pair, expansionkind::Request, 0, nullptr);
+    return expandEntry(false, pair, expansionkind::Request, 0, nullptr, fromOutside);
 }
 
 bool Expander::resume() { return expandText(writeCommand("Resume")); }

@@ -45,10 +45,10 @@ public:
     // erasing (table clicks), else none (hotkeys, requests). Finishes like a typed key; returns
     // whether something was produced.
     bool expandEntry(bool eraseTypedWord, const pairT& pair, std::uint8_t kind, std::uint32_t entryFlags,
-                     const glossaryT* glossary);
-    // The text as the long form of an entry of its own, expanded with kind 1 and nothing erased (the
-    // API's "Expand").
-    bool expandText(std::string_view text);
+                     const glossaryT* glossary, bool fromOutside = false);
+    // The text as the long form of an entry of its own, expanded with kind 1 and nothing erased.
+    // fromOutside: another program's text (the API's "Expand"), which never launches programs.
+    bool expandText(std::string_view text, bool fromOutside = false);
     // The most recently stopped long form continues.
     bool resume();
 

@@ -29,6 +29,9 @@ public:
     }
     void replayedKeySeen() override { producer_.replayedKeySeen(); }
     void startProduction(int backspaces, std::string_view text) override { producer_.startProduction(backspaces, text); }
+    void startOutsideProduction(int backspaces, std::string_view text) override {
+        producer_.startProduction(backspaces, text, productionOriginT::Outside);
+    }
     void controlWasHeld() override { producer_.controlWasHeld(); }
     void deferUntilProductionEnds(std::function<void()> action) override {
         producer_.registerEndAction(std::move(action));

@@ -79,7 +79,7 @@ ApiResult ProgramApiHandlers::editGlossaryEntry(const EntryRequestArgs& args) {
 }
 
 ApiResult ProgramApiHandlers::expand(const std::string& longForm) {
-    if (!longForm.empty()) core_.expander().expandText(longForm);
+    if (!longForm.empty()) core_.expander().expandText(longForm, true);
     return ApiResult::Done;
 }
 

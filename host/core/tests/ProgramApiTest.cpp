@@ -153,5 +153,16 @@ TEST_F(ProgramApiTest, ExpandTypesTheTextIntoTheClient) {
     EXPECT_EQ(host_->clientText().rfind("from outside", 0), 0u) << host_->clientText();
 }
 
+// Another program's text never launches a program: the production ends there, with a message.
+TEST_F(ProgramApiTest, AnExpandedTextThatLaunchesAProgramIsRefused) {
+    const std::string longForm = "before{LaunchExe}filename=\"xterm\"{/LaunchExe}after";
+    EXPECT_EQ(request(RequestWriter(ApiRequest::Expand).text(facade::longForm, longForm)), 1);
+    host_->settle();
+    EXPECT_EQ(host_->clientText().find("after"), std::string::npos) << host_->clientText();
+    ASSERT_FALSE(host_->boxes().shown().empty());
+    EXPECT_NE(host_->boxes().shown().back().text.find(kOutsideCannotLaunch), std::string::npos)
+        << host_->boxes().shown().back().text;
+}
+
 }  // namespace
 }  // namespace tes::host
