@@ -31,6 +31,9 @@ public:
     std::vector<std::string> activeGlossaryFiles() const override;
     std::vector<std::string> specialGlossaryFiles() const override;
     void reportFailure(const std::string& message) override;
+    std::vector<pickWindowT> windows() const override { return windows_ ? windows_() : std::vector<pickWindowT>{}; }
+    // Where the desktop's windows come from (none until set).
+    void setWindowSource(std::function<std::vector<pickWindowT>()> source) { windows_ = std::move(source); }
 
     // The pick-list glossaries go back to the pool (before the pool stops).
     void releaseAll();
@@ -43,6 +46,7 @@ private:
     std::function<void(const std::string&)> report_;
     std::function<void(const glossaryT&)> beforeChange_;
     std::vector<glossaryT*> pickLists_;  // one reference each
+    std::function<std::vector<pickWindowT>()> windows_;
 };
 
 }  // namespace tes::engine

@@ -9,6 +9,7 @@
 #include "settings/TesConfig.h"
 #include "settings/TesOptions.h"
 #include "host/core/HostWindows.h"
+#include "host/core/PickWindows.h"
 
 namespace tes::host {
 
@@ -194,6 +195,7 @@ bool HostCore::start(const hostStartT& start) {
             if (suggestions_) suggestions_->glossaryChanged(changed);
             if (resolution_) resolution_->resumeStack().glossaryChanged(&changed);
         });
+    resolveSources_->setWindowSource([this] { return pickableWindows(platform_.windows); });
     resolution_ = std::make_unique<engine::LongFormResolution>(*resolveSources_, *dateTokens_);
     pickItems_ = std::make_unique<engine::PickItems>(*resolveSources_, *resolveSources_,
                                                      resolution_->snippetLoopGlossary());
