@@ -25,7 +25,7 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   local file
-  for file in tessary.log client.log client.txt paste.log; do
+  for file in tessary.log client.log client.txt paste.log xvfb.log; do
     [ -f "$work/$file" ] && { echo "--- $file:" >&2; cat "$work/$file" >&2; echo >&2; }
   done
   [ -f "$work/keys.log" ] && { echo "--- key trace (last 150 lines):" >&2; tail -n 150 "$work/keys.log" >&2; }

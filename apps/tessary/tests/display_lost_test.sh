@@ -7,18 +7,14 @@ set -u
 tessary=$1 data=$2
 
 source "$(dirname "$0")/desktop_lib.sh"
-require_tools Xvfb xdotool
+require_tools Xvfb xprop xdotool
 
 user="$work/user"
 cp -r "$data" "$user"
 mkdir -p "$user/Glossary" "$user/Settings" "$user/Configs" "$user/Temp"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-# The number is whole once its line ends (a number read early, cut short, named another test's display).
-display_written() { [ "$(wc -l <"$work/display" 2>/dev/null || echo 0)" -ge 1 ]; }
-wait_for 30 display_written || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/../../../platform/x11/tests/xvfb-lib.sh"
+start_xvfb "$work" || fail "Xvfb did not start"
 
 "$tessary" "/user=$user" >"$work/tessary.log" 2>&1 &
 tes_pid=$!

@@ -21,22 +21,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it to the file, ending the line, once it accepts
-# clients (a number read before its line ends may be cut short).
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-display_written() { [ "$(wc -l <"$work/display" 2>/dev/null || echo 0)" -ge 1 ]; }
-for _ in $(seq 1 1500); do
-  display_written && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.02
-done
-if ! display_written; then
+source "$(dirname "$0")/xvfb-lib.sh"
+if ! start_xvfb "$work"; then
   echo "Xvfb did not start:" >&2
   cat "$work/xvfb.log" >&2
   exit 1
 fi
-export DISPLAY=":$(head -n1 "$work/display")"
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
