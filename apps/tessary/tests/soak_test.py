@@ -24,6 +24,7 @@ replays the keys of one while xdotool types the next.
 import itertools
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -151,7 +152,8 @@ class Soak:
         self.start([self.client, self.text_file, "tessary soak test"], "client.log")
         if not wait_for(self.client_in_front, 20):
             return self.fail("the test client did not come to the front")
-        hogs = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(2)]
+        # Bounded, so that they end even when this script is killed before it can end them.
+        hogs = [subprocess.Popen(["timeout", "900", "sh", "-c", "while :; do :; done"]) for _ in range(2)]
         self.processes.extend(hogs)
         expected = ""
         plan = units(count)
@@ -206,4 +208,6 @@ def main():
 
 
 if __name__ == "__main__":
+    # A stop from outside (a test time-out) still ends the processes the soak started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     sys.exit(main())
