@@ -8,6 +8,24 @@
 
 namespace tes::platform::x11 {
 
+namespace {
+
+// A symbol whose key a spare can stand in for: a character, or a key that edits text (Enter typed
+// while the user still holds Enter).
+bool typesOnASpare(std::uint32_t sym) {
+    switch (sym) {
+        case XKB_KEY_Return:
+        case XKB_KEY_KP_Enter:
+        case XKB_KEY_Tab:
+        case XKB_KEY_BackSpace:
+        case XKB_KEY_Delete:
+        case XKB_KEY_Escape: return true;
+        default: return sym != 0 && xkb_keysym_to_utf32(sym) >= 0x20;
+    }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // SpareKeys
 
@@ -402,7 +420,7 @@ InjectionPlanner::Plan InjectionPlanner::plan(std::span<const InputEvent> events
         // when a production typed on its key-down types a space). Its character goes on a spare.
         if (userDown_.count(keycode) != 0 && !isModifierVk(vkCode) && spares.capacity() > 0) {
             const std::uint32_t sym = keymap_->keysym(keycode, group(), depressedMods(), lockedMods());
-            if (sym != 0 && xkb_keysym_to_utf32(sym) >= 0x20) {
+            if (typesOnASpare(sym)) {
                 std::optional<SpareKeys::Use> use = spares.acquire(sym, nowMs, spareCooldownMs);
                 if (!use) {
                     b.pending.pop_back();

@@ -250,6 +250,16 @@ TEST_F(InjectionTest, ASecondPressOfAHeldKeyRepeatsOnItsStandIn) {
     EXPECT_EQ(again.keys[1].remapKeysym, 0u);
 }
 
+// Enter replayed while the user still holds Enter (a press of it would be dropped).
+TEST_F(InjectionTest, AnEditingKeyTheUserHoldsIsTypedOnASpare) {
+    use("us");
+    planner->observe(kc(vk::Return), true);
+    auto p = plan({key(vk::Return, false)});
+    ASSERT_EQ(p.keys.size(), 1u);
+    EXPECT_TRUE(spares.isSpare(p.keys[0].keycode));
+    EXPECT_EQ(p.keys[0].remapKeysym, static_cast<std::uint32_t>(XKB_KEY_Return));
+}
+
 TEST_F(InjectionTest, TheSpareStandingInIsReleasedWithTheUsersKey) {
     use("us");
     planner->observe(kc('B'), true);
