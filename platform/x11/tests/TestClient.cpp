@@ -64,15 +64,16 @@ int main(int argc, char** argv) {
     cls.res_name = instance;
     cls.res_class = klass;
     XSetClassHint(d, w, &cls);
-    XStoreName(d, w, title);
-    long pid = static_cast<long>(getpid());
-    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XInternAtom(d, "CARDINAL", False), 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&pid), 1);
+    // Before the name: a test that finds the window by its name finds its type set.
     if (argc > 3) {
         Atom type = XInternAtom(d, (std::string("_NET_WM_WINDOW_TYPE_") + argv[3]).c_str(), False);
         XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&type), 1);
     }
+    XStoreName(d, w, title);
+    long pid = static_cast<long>(getpid());
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XInternAtom(d, "CARDINAL", False), 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
     XSelectInput(d, w, KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask);
     XIC ic = im != nullptr ? XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w,
                                        XNFocusWindow, w, nullptr)
