@@ -152,8 +152,10 @@ class Soak:
         self.start([self.client, self.text_file, "tessary soak test"], "client.log")
         if not wait_for(self.client_in_front, 20):
             return self.fail("the test client did not come to the front")
-        # Bounded, so that they end even when this script is killed before it can end them.
-        hogs = [subprocess.Popen(["timeout", "900", "sh", "-c", "while :; do :; done"]) for _ in range(2)]
+        # They spin while this script lives, so that they end even when it is killed before it can end
+        # them, and hold none of its output (a test runner waits until that is closed).
+        hogs = [subprocess.Popen(["sh", "-c", "while kill -0 $PPID 2>/dev/null; do :; done"],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) for _ in range(2)]
         self.processes.extend(hogs)
         expected = ""
         plan = units(count)
