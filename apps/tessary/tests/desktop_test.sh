@@ -42,6 +42,7 @@ s=s+"z"*(2000-len(s)); print(s)')
 entries="<data short=\"qqmid\" long=\"$long30\" />\n<data short=\"qqlong\" long=\"$long2k\" />"
 entries="$entries\n<data short=\"qqwait\" long=\"before{Wait}1500{/Wait}after\" />"
 entries="$entries\n<data short=\"zqshift\" long=\"{Wait}300{/Wait}shifted text\" />"
+entries="$entries\n<data short=\"qqterm\" long=\"{Wait}600{/Wait}$long2k\" />"
 sed -i "s|</entries>|${entries}\n</entries>|" "$user/Glossary/English.xglo"
 grep -q 'short="qqlong"' "$user/Glossary/English.xglo" || fail "test entries not added"
 if [ "$mode" = commands ]; then
@@ -107,11 +108,12 @@ if [ "$mode" = terminal ]; then
   }
   wait_for 20 term_in_front || fail "xterm did not come to the front"
   # Enter once the production has begun (its BackSpaces are on their way): a key typed before the
-  # program has reacted to the marker reaches the terminal first (slow builds take that long).
+  # program has reacted to the marker reaches the terminal first (slow builds take that long). The long
+  # form waits a moment first, so that Enter comes during the production also on a fast machine.
   backspaces() { [ "$(grep -c 'send kc=22 down' "$work/keys.log" 2>/dev/null)" -gt "$1" ]; }
   sent=$(grep -c 'send kc=22 down' "$work/keys.log" 2>/dev/null)
-  xdotool type --delay 20 'qqlong]'
-  wait_for 10 backspaces "${sent:-0}" || fail "qqlong] did not begin a production in xterm"
+  xdotool type --delay 20 'qqterm]'
+  wait_for 10 backspaces "${sent:-0}" || fail "qqterm] did not begin a production in xterm"
   xdotool key Return
   line_is() { [ "$(cat "$work/terminal.txt" 2>/dev/null)" = "$1" ]; }
   wait_for 15 line_is "${long2k} " || {
