@@ -205,4 +205,11 @@ std::size_t characterCount(std::string_view text) {
     return count;
 }
 
+std::string_view trimAsciiSpace(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
 }  // namespace tes

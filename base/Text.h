@@ -39,4 +39,7 @@ std::size_t characterLength(std::string_view text, std::size_t pos);
 // Names such as program file names compared with A-Z and a-z taken as the same.
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
+// The text without the spaces, tabs and line breaks at its ends.
+std::string_view trimAsciiSpace(std::string_view text);
+
 }  // namespace tes

@@ -3,17 +3,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/Text.h"
 #include "commands/ShellWords.h"
 
 namespace tes::commands {
 
 namespace {
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
 
 // The escapes of every string value: \s \n \t \r \\ (any other backslash stays for the quoting).
 std::string unescapeValue(std::string_view v) {
@@ -66,7 +61,7 @@ std::optional<shortcutT> parseDesktopEntry(std::string_view text, std::string_vi
     std::string type, exec, path, url;
     while (!text.empty()) {
         const std::size_t eol = text.find('\n');
-        std::string_view line = trimmed(text.substr(0, eol));
+        std::string_view line = trimAsciiSpace(text.substr(0, eol));
         text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
         if (line.empty() || line.front() == '#') continue;
         if (line.front() == '[') {
@@ -76,8 +71,8 @@ std::optional<shortcutT> parseDesktopEntry(std::string_view text, std::string_vi
         if (!inEntry) continue;
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        const std::string_view key = trimmed(line.substr(0, eq));
-        const std::string value = unescapeValue(trimmed(line.substr(eq + 1)));
+        const std::string_view key = trimAsciiSpace(line.substr(0, eq));
+        const std::string value = unescapeValue(trimAsciiSpace(line.substr(eq + 1)));
         // The first of a key counts (localised keys such as Name[de] are other keys).
         if (key == "Type" && type.empty()) type = value;
         if (key == "Exec" && exec.empty()) exec = value;

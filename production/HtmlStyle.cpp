@@ -3,18 +3,11 @@
 #include <functional>
 
 #include "base/AsciiCase.h"
+#include "base/Text.h"
 #include "richtext/HtmlTokenizer.h"
 
 namespace tes {
 namespace {
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
-}
 
 // Does a declaration of this property set something the new style sets? A shorthand or a longhand
 // of a set property counts too (font for font-size, text-decoration-line for text-decoration).
@@ -38,8 +31,8 @@ std::string clearedStyle(std::string_view style, const std::vector<cssDeclaratio
     while (start <= style.size()) {
         std::size_t end = style.find(';', start);
         if (end == std::string_view::npos) end = style.size();
-        const std::string_view declaration = trimmed(style.substr(start, end - start));
-        const std::string_view property = trimmed(declaration.substr(0, declaration.find(':')));
+        const std::string_view declaration = trimAsciiSpace(style.substr(start, end - start));
+        const std::string_view property = trimAsciiSpace(declaration.substr(0, declaration.find(':')));
         if (!declaration.empty() && !isCleared(property, css)) {
             if (!out.empty()) out += "; ";
             out.append(declaration);

@@ -12,12 +12,6 @@
 namespace tes {
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 bool containsWord(std::string_view text, std::string_view word) {
     std::size_t start = 0;
     while (start < text.size()) {
@@ -30,7 +24,7 @@ bool containsWord(std::string_view text, std::string_view word) {
 }
 
 std::optional<switchT> parseSwitch(std::string_view value) {
-    value = trimmed(value);
+    value = trimAsciiSpace(value);
     for (std::string_view yes : {"y", "yes", "set"})
         if (equalsIgnoreAsciiCase(value, yes)) return switchT::Set;
     for (std::string_view no : {"n", "no", "reset"})
@@ -41,7 +35,7 @@ std::optional<switchT> parseSwitch(std::string_view value) {
 }
 
 std::optional<Underline> parseUnderlineStyle(std::string_view value) {
-    value = trimmed(value);
+    value = trimAsciiSpace(value);
     constexpr std::pair<std::string_view, Underline> kStyles[] = {{"solid", Underline::Single},
                                                                   {"double", Underline::Double},
                                                                   {"dotted", Underline::Dotted},
@@ -60,7 +54,7 @@ int hexDigit(char c) {
 }
 
 std::optional<Colour> parseColour(std::string_view value) {
-    value = trimmed(value);
+    value = trimAsciiSpace(value);
     if (!value.empty() && value.front() == '#') {
         value.remove_prefix(1);
         if (value.size() != 3 && value.size() != 6) return std::nullopt;
@@ -83,7 +77,7 @@ std::optional<Colour> parseColour(std::string_view value) {
 }
 
 std::optional<int> parseSizeHalfPoints(std::string_view value) {
-    value = trimmed(value);
+    value = trimAsciiSpace(value);
     double factor = 1.0;
     if (value.size() > 2 && equalsIgnoreAsciiCase(value.substr(value.size() - 2), "pt")) {
         value.remove_suffix(2);
@@ -91,7 +85,7 @@ std::optional<int> parseSizeHalfPoints(std::string_view value) {
         value.remove_suffix(2);
         factor = 0.75;
     }
-    const std::string number(trimmed(value));
+    const std::string number(trimAsciiSpace(value));
     if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
     double points = 0;
     if (std::sscanf(number.c_str(), "%lf", &points) != 1) return std::nullopt;
@@ -101,7 +95,7 @@ std::optional<int> parseSizeHalfPoints(std::string_view value) {
 }
 
 std::optional<bool> parseWeight(std::string_view value) {
-    value = trimmed(value);
+    value = trimAsciiSpace(value);
     if (equalsIgnoreAsciiCase(value, "bold") || equalsIgnoreAsciiCase(value, "bolder")) return true;
     if (equalsIgnoreAsciiCase(value, "normal") || equalsIgnoreAsciiCase(value, "regular") ||
         equalsIgnoreAsciiCase(value, "lighter"))
@@ -149,8 +143,8 @@ bool everywhere(const RichDocument& document, Has has) {
 
 styleRequestT styleRequestT::fromArguments(const keyArgsT& args) {
     styleRequestT style;
-    if (const std::string* name = args.find("fontName"); name && !trimmed(*name).empty())
-        style.fontName = toUtf16(trimmed(*name));
+    if (const std::string* name = args.find("fontName"); name && !trimAsciiSpace(*name).empty())
+        style.fontName = toUtf16(trimAsciiSpace(*name));
     if (const std::string* weight = args.find("fontWeight")) style.bold = parseWeight(*weight);
     if (const std::string* fontStyle = args.find("fontStyle")) {
         if (containsWord(*fontStyle, "italic") || containsWord(*fontStyle, "oblique")) style.italic = true;
@@ -160,7 +154,7 @@ styleRequestT styleRequestT::fromArguments(const keyArgsT& args) {
         // The editor's styles carry the weight too; fontWeight, when given, wins.
         if (!style.bold) {
             if (containsWord(*fontStyle, "bold")) style.bold = true;
-            else if (containsWord(*fontStyle, "regular") || equalsIgnoreAsciiCase(trimmed(*fontStyle), "italic"))
+            else if (containsWord(*fontStyle, "regular") || equalsIgnoreAsciiCase(trimAsciiSpace(*fontStyle), "italic"))
                 style.bold = false;
         }
     }

@@ -228,9 +228,9 @@ TEST_F(CommandsTest, ActivateWindowFindsTheFirstTitleHoldingTheTextAndRestoresIt
     const platform::ProcessId process = desk_.createProcess("/usr/bin/app");
     const platform::ThreadId thread = desk_.createThread(process);
     auto window = [&](const char* title) {
-        platform::sim::WindowSpec spec;
-        spec.thread = thread;
-        const platform::WindowId w = desk_.createWindow(spec);
+        platform::sim::WindowSpec shape;
+        shape.thread = thread;
+        const platform::WindowId w = desk_.createWindow(shape);
         desk_.setTitle(w, title);
         return w;
     };

@@ -115,10 +115,9 @@ public:
             return;
         }
         // Directly below the client again, so that only the client is above it.
-        const platform::Windows& windows = host_.platform_->windows();
-        if (tracking::stationCovered(tracking::stackedWindows(windows), mainWindow(), client)) {
-            placeStationBehind(client);
-        }
+        const platform::WindowId station = mainWindow();
+        const auto above = tracking::stationAndWindowsAbove(host_.platform_->windows(), station);
+        if (tracking::stationCovered(above, station, client)) placeStationBehind(client);
     }
 
 private:

@@ -14,13 +14,14 @@ bool stationCovered(const std::vector<stackedWindowT>& bottomToTop, platform::Wi
     });
 }
 
-std::vector<stackedWindowT> stackedWindows(const platform::Windows& windows) {
+std::vector<stackedWindowT> stationAndWindowsAbove(const platform::Windows& windows, platform::WindowId station) {
+    const std::vector<platform::WindowId> order = windows.stackingOrder();
     std::vector<stackedWindowT> stacked;
-    for (platform::WindowId w : windows.stackingOrder()) {
-        const std::optional<platform::Rect> rect = windows.visibleRect(w);
-        stacked.push_back({w, rect.value_or(platform::Rect{}),
-                           rect.has_value() && windows.isVisible(w) &&
-                               windows.showState(w) != platform::ShowState::Minimized});
+    for (auto w = std::find(order.begin(), order.end(), station); w != order.end(); ++w) {
+        const std::optional<platform::Rect> rect = windows.visibleRect(*w);
+        stacked.push_back({*w, rect.value_or(platform::Rect{}),
+                           rect.has_value() && windows.isVisible(*w) &&
+                               windows.showState(*w) != platform::ShowState::Minimized});
     }
     return stacked;
 }

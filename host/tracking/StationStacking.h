@@ -18,7 +18,8 @@ struct stackedWindowT {
 bool stationCovered(const std::vector<stackedWindowT>& bottomToTop, platform::WindowId station,
                     platform::WindowId client);
 
-// The desktop's stacking order with each window's place and visibility.
-std::vector<stackedWindowT> stackedWindows(const platform::Windows& windows);
+// The station and the windows above it in the desktop's stacking order, with their places and
+// visibility (the windows below it are never asked about); empty when the station is not in it.
+std::vector<stackedWindowT> stationAndWindowsAbove(const platform::Windows& windows, platform::WindowId station);
 
 }  // namespace tes::tracking

@@ -11,12 +11,12 @@ TEST(PickWindowsTest, VisibleTitledWindowsOfOtherProgramsSortedByTitle) {
     platform::sim::SimDesktop desk;
     auto window = [&](const std::string& exe, const std::string& title, bool visible = true, bool shell = false) {
         const platform::ThreadId thread = desk.createThread(desk.createProcess(exe));
-        platform::sim::WindowSpec spec;
-        spec.thread = thread;
-        spec.className = "Window";
-        spec.visible = visible;
-        spec.desktopShell = shell;
-        const platform::WindowId w = desk.createWindow(spec);
+        platform::sim::WindowSpec shape;
+        shape.thread = thread;
+        shape.className = "Window";
+        shape.visible = visible;
+        shape.desktopShell = shell;
+        const platform::WindowId w = desk.createWindow(shape);
         desk.setTitle(w, title);
         return w;
     };
