@@ -40,10 +40,22 @@ enum class WindowEvent {
     MoveSizeStart,   // the user started moving or sizing a window
     MoveSizeEnd,
     LocationChange,  // a window moved or changed size
-    MouseButtonUp,   // a mouse button was released over a window (the window under the pointer)
 };
 
 using WindowEventCallback = std::function<void(WindowEvent event, WindowId window)>;
+
+enum class MouseButton { Left, Right, Middle };
+
+// A mouse button the user pressed or released: the pointer's place on the screen and the window under it.
+struct MouseButtonEvent {
+    MouseButton button = MouseButton::Left;
+    bool pressed = false;
+    WindowId window = kNoWindow;
+    int x = 0;
+    int y = 0;
+};
+
+using MouseEventCallback = std::function<void(const MouseButtonEvent& event)>;
 using SubscriptionId = std::uint32_t;  // 0: none
 
 class Windows {
@@ -93,6 +105,10 @@ public:
     // Notifications are delivered on the main thread; callbacks should only post messages.
     virtual SubscriptionId subscribe(WindowEventCallback callback) = 0;
     virtual void unsubscribe(SubscriptionId id) = 0;
+    // Every press and release of the left, right and middle buttons, on the main thread (the mouse
+    // handling's input). A desktop that reports none returns 0.
+    virtual SubscriptionId subscribeMouse(MouseEventCallback /*callback*/) { return 0; }
+    virtual void unsubscribeMouse(SubscriptionId /*id*/) {}
 
     // The top-level windows from the bottom of the stacking order to its top (empty where unknown).
     virtual std::vector<WindowId> stackingOrder() const { return {}; }

@@ -225,7 +225,7 @@ stepResultT Posting::run(const postedKeyT& step) {
         case WINDOWS_MESSAGE_KEY: windowsMessage(text); break;
         case WAIT_FOR_INPUT_IDLE_KEY:
             if (const int ms = decimalOrZero(text); ms != 0)
-                s_.host.waitForInputIdle(client_.focusProcess, std::chrono::milliseconds(ms));
+                s_.host.waitForInputIdle(client_.focusWindow, std::chrono::milliseconds(ms));
             break;
         case WAIT_FOR_PROCESS_TERMINATION_KEY: return waitForProcess(text);
         case PLAY_CLIPBOARD_KEY: return playClipboard();

@@ -96,8 +96,8 @@ public:
     // A modal dialog of the program is open; bring it to the front.
     virtual bool modalDialogOpen() const { return false; }
     virtual void bringModalDialogToFront() {}
-    // Lets the client process settle (a process that waits for input); at most the time-out.
-    virtual void waitForInputIdle(platform::ProcessId, std::chrono::milliseconds) {}
+    // Waits until the client (its focus window) has handled the input sent to it; at most the time-out.
+    virtual void waitForInputIdle(platform::WindowId /*focusWindow*/, std::chrono::milliseconds) {}
     // From the first step of a production to its end (every pause and wait included) the keys the
     // user types reach only the program, which replays them afterwards: where the keyboard hook
     // cannot keep a key from the client (the X11 desktop), the desktop holds the keyboard.

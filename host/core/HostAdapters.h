@@ -68,6 +68,10 @@ public:
         modalToFront_ = std::move(toFront);
     }
     void setKeyboardHold(std::function<void(bool)> hold) { hold_ = std::move(hold); }
+    // A desktop that can tell when a client has handled its input; false: it cannot.
+    void setInputIdleWait(std::function<bool(platform::WindowId, std::chrono::milliseconds)> wait) {
+        idleWait_ = std::move(wait);
+    }
 
     clientDeliveryT client() const override { return clientDeliveryFrom(config_); }
     producerSettingsT settings() const override;
@@ -77,9 +81,9 @@ public:
     void bringModalDialogToFront() override {
         if (modalToFront_) modalToFront_();
     }
-    // No desktop here says when a process waits for input: the program's queue is worked off.
-    void waitForInputIdle(platform::ProcessId, std::chrono::milliseconds) override {
-        messages_.dispatchFor(std::chrono::milliseconds(0));
+    // Where the desktop cannot tell, the program's queue is worked off.
+    void waitForInputIdle(platform::WindowId focusWindow, std::chrono::milliseconds timeout) override {
+        if (!idleWait_ || !idleWait_(focusWindow, timeout)) messages_.dispatchFor(std::chrono::milliseconds(0));
     }
     void trace(std::uint32_t code, std::uintptr_t w, std::intptr_t l) override { trace_.emit(code, w, l); }
     void holdKeyboard(bool on) override {
@@ -95,6 +99,7 @@ private:
     std::function<bool()> modalOpen_;
     std::function<void()> modalToFront_;
     std::function<void(bool)> hold_;
+    std::function<bool(platform::WindowId, std::chrono::milliseconds)> idleWait_;
 };
 
 // The current glossary of the active list and the singles glossary.

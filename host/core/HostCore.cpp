@@ -145,7 +145,10 @@ HostCore::HostCore(const platform::Platform& platform, engine::HookLibrary& libr
     producerHost_.setCapsLockSource([this] { return hook_.capsLockWasOn(); });
     producerHost_.setModalDialogs([this] { return windows_.modalDialogOpen(); },
                                   [this] { windows_.bringModalDialogToFront(); });
-    producerHost_.setKeyboardHold([this](bool on) { windows_.holdKeyboard(on); });
+    producerHost_.setKeyboardHold([this](bool on) { windows_.holdUserInput(on); });
+    producerHost_.setInputIdleWait([this](platform::WindowId focus, std::chrono::milliseconds timeout) {
+        return windows_.waitForInputIdle(focus, timeout);
+    });
     glossaryRelay_.setOnChange([this] { currentGlossaryChanged(); });
 }
 

@@ -2,6 +2,7 @@
 // The program's windows as the headless host sees them: the main window, the station and the
 // dialogs. The headless host has none (every call does nothing, the station has a plain size); the
 // desktop host implements it with its Qt windows. The client tracking reaches these through the host.
+#include <chrono>
 #include <string>
 
 #include "commands/CommandHost.h"
@@ -35,8 +36,14 @@ public:
     virtual void cancelPopupMenu() {}
     virtual bool isButton(platform::WindowId) const { return false; }
     virtual void beep() {}
-    // Keys typed meanwhile reach only the program (counted; see ProducerHost::holdKeyboard).
-    virtual void holdKeyboard(bool /*on*/) {}
+    // Keys typed and buttons clicked meanwhile reach only the program (counted; see
+    // ProducerHost::holdKeyboard).
+    virtual void holdUserInput(bool /*on*/) {}
+    // Waits until the client's focus window has handled the input sent to it; false when the
+    // desktop cannot tell.
+    virtual bool waitForInputIdle(platform::WindowId /*focusWindow*/, std::chrono::milliseconds /*timeout*/) {
+        return false;
+    }
 
     // --- the station, in the order a re-evaluation calls them
     virtual void relayoutStation() {}

@@ -89,7 +89,16 @@ public:
         host_.form_->showNormal();
         host_.bringToFront();
     }
-    void holdKeyboard(bool on) override { host_.platform_->keyboard().holdKeyboard(on); }
+    // X reports a key or a click only once its window has it: holding the keyboard and the pointer
+    // is what keeps them from the client.
+    void holdUserInput(bool on) override {
+        host_.platform_->keyboard().holdKeyboard(on);
+        host_.platform_->windows().holdPointer(on);
+    }
+    bool waitForInputIdle(platform::WindowId focusWindow, std::chrono::milliseconds timeout) override {
+        host_.platform_->waitForInputIdle(focusWindow, timeout);
+        return true;
+    }
     void refreshCaptionBar(bool mainWindowInFront) override {
         if (host_.form_) host_.form_->setForeground(mainWindowInFront);
     }

@@ -64,11 +64,16 @@ void ClientTracking::trace(std::uint32_t code, std::uintptr_t w, std::intptr_t l
 void ClientTracking::start() {
     if (subscription_ != 0) return;
     subscription_ = windows_.subscribe([this](WindowEvent event, WindowId window) { onWindowEvent(event, window); });
+    mouseSubscription_ = windows_.subscribeMouse([this](const platform::MouseButtonEvent& event) {
+        mouseHook_.onMouseEvent(mouseEventT{mouseActionOf(event), event.window, event.x, event.y, 0});
+    });
 }
 
 void ClientTracking::stop() {
     if (subscription_ != 0) windows_.unsubscribe(subscription_);
+    if (mouseSubscription_ != 0) windows_.unsubscribeMouse(mouseSubscription_);
     subscription_ = 0;
+    mouseSubscription_ = 0;
     cancelDockWait();
     flushPlacement();
     unlink();
@@ -115,9 +120,6 @@ void ClientTracking::onWindowEvent(WindowEvent event, WindowId window) {
                 windows_.rootWindow(window) == clientWindow_ && windows_.threadOf(window) != focusThread_) {
                 messages_.post(Message{platform::WM_CLIENT_FOCUS, window, 0});
             }
-            return;
-        case WindowEvent::MouseButtonUp:
-            mouseHook_.onMouseEvent(mouseEventT{mouseActionT::LeftUp, window, 0, 0, 0});
             return;
     }
 }

@@ -243,6 +243,7 @@ private:
     MouseHook mouseHook_;
 
     platform::SubscriptionId subscription_ = 0;
+    platform::SubscriptionId mouseSubscription_ = 0;
     bool active_ = false;
     bool moving_ = false;  // a move-size loop runs somewhere (notification side)
     std::mutex foregroundMutex_;

@@ -5,6 +5,15 @@
 
 namespace tes::tracking {
 
+mouseActionT mouseActionOf(const platform::MouseButtonEvent& event) {
+    switch (event.button) {
+        case platform::MouseButton::Left: return event.pressed ? mouseActionT::LeftDown : mouseActionT::LeftUp;
+        case platform::MouseButton::Right: return event.pressed ? mouseActionT::RightDown : mouseActionT::RightUp;
+        case platform::MouseButton::Middle: return event.pressed ? mouseActionT::MiddleDown : mouseActionT::MiddleUp;
+    }
+    return mouseActionT::Move;
+}
+
 bool isButtonPress(mouseActionT action) {
     return action == mouseActionT::LeftDown || action == mouseActionT::RightDown || action == mouseActionT::MiddleDown;
 }

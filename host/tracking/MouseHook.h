@@ -5,8 +5,9 @@
 // bar's indicators) get their left-button presses as a message; a button released over another
 // program's window makes the client tracking look again (WM_MOUSE_RELEASED).
 //
-// The desktop backend calls onMouseEvent from its mouse capture on the main thread; the simulated
-// desktop's button releases arrive through the window notifications.
+// The client tracking feeds it the desktop's button events (on the main thread). Where the desktop
+// cannot hold an event back once reported (X11), the desktop host holds the pointer for the length
+// of a production instead, so that Swallow there is what happens.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -83,6 +84,7 @@ private:
     std::vector<clickRegistrationT> registry_;
 };
 
+mouseActionT mouseActionOf(const platform::MouseButtonEvent& event);
 bool isButtonPress(mouseActionT action);
 bool isButtonRelease(mouseActionT action);
 

@@ -289,6 +289,12 @@ public:
         return id;
     }
     void unsubscribe(SubscriptionId id) override { d_.subscriptions_.erase(id); }
+    SubscriptionId subscribeMouse(MouseEventCallback callback) override {
+        const SubscriptionId id = d_.nextSubscription_++;
+        d_.mouseSubscriptions_.emplace(id, std::move(callback));
+        return id;
+    }
+    void unsubscribeMouse(SubscriptionId id) override { d_.mouseSubscriptions_.erase(id); }
     bool postMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
         const WindowRec* w = d_.window(window);
         if (w == nullptr) return false;
@@ -576,7 +582,7 @@ void SimDesktop::click(WindowId id) {
     if (w == nullptr) return;
     const WindowRec* top = window(rootOf(id));
     if (!w->desc.noActivate && top != nullptr && !top->desc.noActivate) activate(id);
-    notify(WindowEvent::MouseButtonUp, id);
+    for (const bool pressed : {true, false}) notifyMouse({MouseButton::Left, pressed, id, w->desc.rect.left, w->desc.rect.top});
 }
 
 void SimDesktop::setVisible(WindowId id, bool visible) {
@@ -646,6 +652,13 @@ void SimDesktop::notify(WindowEvent event, WindowId id) {
     const auto subscriptions = subscriptions_;
     for (const auto& [subscription, callback] : subscriptions) {
         if (subscriptions_.count(subscription) != 0) callback(event, id);
+    }
+}
+
+void SimDesktop::notifyMouse(const MouseButtonEvent& event) {
+    const auto subscriptions = mouseSubscriptions_;
+    for (const auto& [subscription, callback] : subscriptions) {
+        if (mouseSubscriptions_.count(subscription) != 0) callback(event);
     }
 }
 

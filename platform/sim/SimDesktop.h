@@ -104,8 +104,8 @@ public:
     void setFocus(WindowId window);
     // A move by the user: move-size start, location change, move-size end.
     void userMoveWindow(WindowId window, const Rect& rect);
-    // A mouse click: the window's top-level window comes to the foreground (unless it never takes
-    // it) and the button release over the window is announced.
+    // A left click: the window's top-level window comes to the foreground (unless it never takes
+    // it) and the button's press and release over the window are announced.
     void click(WindowId window);
     void setVisible(WindowId window, bool visible);
     void setTitle(WindowId window, std::string titleUtf8);
@@ -199,6 +199,7 @@ private:
     const WindowRec* window(WindowId id) const;
     WindowId rootOf(WindowId id) const;
     void notify(WindowEvent event, WindowId window);
+    void notifyMouse(const MouseButtonEvent& event);
     void pushKey(std::uint32_t vk, bool up);
     void pushModifiedKey(int keyAndShiftState);
     bool stepOnce();
@@ -244,6 +245,7 @@ private:
     bool altKeypadCodes_ = true;
 
     std::map<SubscriptionId, WindowEventCallback> subscriptions_;
+    std::map<SubscriptionId, MouseEventCallback> mouseSubscriptions_;
     SubscriptionId nextSubscription_ = 1;
 
     std::uint64_t raiseCount_ = 0;

@@ -24,7 +24,8 @@ WindowId idOf(Window w) { return static_cast<WindowId>(w); }
 
 }  // namespace
 
-X11Windows::X11Windows(X11Connection& connection, const XkbLayouts& layouts) : conn_(connection), layouts_(layouts) {
+X11Windows::X11Windows(X11Connection& connection, const XkbLayouts& layouts)
+    : conn_(connection), layouts_(layouts), pointer_(connection, [this](int x, int y) { return windowAt(x, y); }) {
     XSelectInput(conn_.display(), conn_.root(), PropertyChangeMask | SubstructureNotifyMask);
     listener_ = conn_.addListener([this](const XEvent& e) { onXEvent(e); });
     moveEnd_.setSingleShot(true);
@@ -438,20 +439,7 @@ std::string X11Windows::windowTitle(WindowId window) const {
     return utf8;
 }
 
-bool X11Windows::scrollWheel(int notches) {
-    if (notches == 0) return true;
-    // One click of button 4 (up) or 5 (down) per notch; bounded so that a wild count cannot flood.
-    constexpr int kMaxNotches = 100;
-    const unsigned int button = notches > 0 ? 4 : 5;
-    const int count = std::min(kMaxNotches, notches > 0 ? notches : -notches);
-    Display* d = conn_.display();
-    for (int i = 0; i < count; ++i) {
-        if (XTestFakeButtonEvent(d, button, True, CurrentTime) == 0) return false;
-        XTestFakeButtonEvent(d, button, False, CurrentTime);
-    }
-    XFlush(d);
-    return true;
-}
+bool X11Windows::scrollWheel(int notches) { return pointer_.turnWheel(notches); }
 
 std::vector<Monitor> X11Windows::monitors() const {
     std::vector<Monitor> result;
@@ -536,14 +524,18 @@ bool X11Windows::buttonHeld() const {
     return (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
 }
 
-void X11Windows::onButtonReleased() {
-    Window rootReturn = 0, child = 0;
-    int rx = 0, ry = 0, wx = 0, wy = 0;
-    unsigned int mask = 0;
-    XQueryPointer(conn_.display(), conn_.root(), &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
-    if (moving_ != kNoWindow) moveEnd_.start(0);
-    WindowId under = child == 0 ? kNoWindow : clientOf(child);
-    if (under != kNoWindow) notify(WindowEvent::MouseButtonUp, under);
+void X11Windows::onButton(const RawInput& input) {
+    if (input.type == ButtonRelease && moving_ != kNoWindow) moveEnd_.start(0);
+    pointer_.onCaptured(input);
+}
+
+WindowId X11Windows::windowAt(int x, int y) const {
+    Window child = 0;
+    int wx = 0, wy = 0;
+    ErrorTrap trap(conn_.display());
+    if (!XTranslateCoordinates(conn_.display(), conn_.root(), conn_.root(), x, y, &wx, &wy, &child) || child == 0)
+        return kNoWindow;
+    return clientOf(child);
 }
 
 void X11Windows::onXEvent(const XEvent& event) {

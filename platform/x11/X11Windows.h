@@ -13,7 +13,8 @@
 //     visibleRect leaves out client-side shadows (_GTK_FRAME_EXTENTS).
 //   - Notifications: Foreground from _NET_ACTIVE_WINDOW, Focus from focus changes within the active
 //     window, Destroy, LocationChange and MinimizeEnd for windows that have been active, MoveSizeStart
-//     and MoveSizeEnd around moves made with a mouse button held, MouseButtonUp from the capture.
+//     and MoveSizeEnd around moves made with a mouse button held; mouse buttons from the capture,
+//     with the client window under the pointer (X11Pointer).
 //   - Window messages: X has none. Characters (wm::Char) and keys (wm::KeyDown, wm::KeyUp) are sent
 //     as synthetic key events (XSendEvent; some clients ignore those); any other message is accepted
 //     and dropped by post, and unanswered by send.
@@ -26,6 +27,7 @@
 
 #include "platform/Windows.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Pointer.h"
 #include "platform/x11/XlibFwd.h"
 #include "platform/x11/XkbLayouts.h"
 
@@ -38,8 +40,10 @@ public:
     X11Windows(const X11Windows&) = delete;
     X11Windows& operator=(const X11Windows&) = delete;
 
-    // A mouse button was released (from the capture).
-    void onButtonReleased();
+    // A mouse button event of the capture.
+    void onButton(const RawInput& input);
+    // Holding the pointer (counted): clicks meanwhile reach no window (see X11Pointer).
+    void holdPointer(bool on) { pointer_.hold(on); }
 
     ProcessId currentProcess() const override;
     ThreadId currentThread() const override;
@@ -74,6 +78,8 @@ public:
     bool scrollWheel(int notches) override;
     SubscriptionId subscribe(WindowEventCallback callback) override;
     void unsubscribe(SubscriptionId id) override;
+    SubscriptionId subscribeMouse(MouseEventCallback callback) override { return pointer_.subscribe(std::move(callback)); }
+    void unsubscribeMouse(SubscriptionId id) override { pointer_.unsubscribe(id); }
     bool postMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
     std::optional<std::intptr_t> sendMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam,
                                              std::intptr_t lParam, std::chrono::milliseconds timeout) override;
@@ -90,6 +96,7 @@ private:
     bool iconic(Window window) const;
     std::vector<Atom> atomList(Window window, const char* property) const;
     bool buttonHeld() const;
+    WindowId windowAt(int x, int y) const;
     bool sendKey(Window window, std::uint32_t keycode, std::uint32_t state, bool press);
     void clientMessage(Window window, const char* type, long l0, long l1, long l2, long l3, long l4);
 
@@ -105,6 +112,7 @@ private:
     mutable std::map<Window, Window> frameToClient_;
     WindowId moving_ = kNoWindow;
     QTimer moveEnd_;
+    X11Pointer pointer_;
 };
 
 }  // namespace tes::platform::x11

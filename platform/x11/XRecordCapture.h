@@ -23,6 +23,8 @@ struct RawInput {
     std::uint32_t detail = 0;   // key code or button
     std::uint32_t time = 0;     // server time
     std::uint32_t state = 0;    // core modifier state before the event (group in bits 13-14)
+    int rootX = 0;              // the pointer on the screen
+    int rootY = 0;
 };
 
 class XRecordCapture {

@@ -35,7 +35,7 @@ public:
     void resetTypingContext() override { ++contextResets; }
     bool modalDialogOpen() const override { return modal; }
     void bringModalDialogToFront() override { ++modalFronted; }
-    void waitForInputIdle(platform::ProcessId, std::chrono::milliseconds) override { ++idleWaits; }
+    void waitForInputIdle(platform::WindowId, std::chrono::milliseconds) override { ++idleWaits; }
     void trace(std::uint32_t code, std::uintptr_t, std::intptr_t) override { traces.push_back(code); }
     int count(std::uint32_t code) const {
         int n = 0;

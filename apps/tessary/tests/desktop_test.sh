@@ -17,6 +17,10 @@
 # its title and types into it; window commands maximise and restore the client (geometry read back).
 # terminal: a long form that a text editor would get pasted arrives whole in xterm (Ctrl+V does not
 # paste in terminals: the shipped settings type it there), and Enter typed during it after it.
+# input: a click in the client during a production never reaches it (one after it does); with a slow
+# client, {WaitForInputIdle} holds the next command back until the client has handled the text.
+# shell: a panel (a dock window) and the desktop window, given the focus, never become the client:
+# no client section is written for their program, while an ordinary window of a new program gets one.
 set -u
 tessary=$1 client=$2 data=$3 mode=${4:-basic}
 
@@ -43,6 +47,7 @@ entries="<data short=\"qqmid\" long=\"$long30\" />\n<data short=\"qqlong\" long=
 entries="$entries\n<data short=\"qqwait\" long=\"before{Wait}1500{/Wait}after\" />"
 entries="$entries\n<data short=\"zqshift\" long=\"{Wait}300{/Wait}shifted text\" />"
 entries="$entries\n<data short=\"qqterm\" long=\"{Wait}600{/Wait}$long2k\" />"
+entries="$entries\n<data short=\"qqidle\" long=\"${long30}{WaitForInputIdle}20000{/WaitForInputIdle}{MaximizeClient}\" />"
 sed -i "s|</entries>|${entries}\n</entries>|" "$user/Glossary/English.xglo"
 grep -q 'short="qqlong"' "$user/Glossary/English.xglo" || fail "test entries not added"
 if [ "$mode" = commands ]; then
@@ -126,6 +131,8 @@ if [ "$mode" = terminal ]; then
   exit 0
 fi
 # client-first: the client is the active window before tessary starts, and is its client at once.
+# The input mode's client is slow: it takes 40 ms over each key (the 30-character long form, over a second).
+[ "$mode" = input ] && export TES_TESTCLIENT_KEY_DELAY_MS=40
 if [ "$mode" = client-first ]; then
   start_client
   start_tessary
@@ -352,6 +359,59 @@ echo "ok: RestoreClient gives the client its size again ($before)"
 # (the client takes the keys that erase the short forms a little after the X server has them)
 wait_for 10 launched_text_is 'typed by tessary ' || fail "the window commands typed '$(cat "$work/launched.txt")'"
 launched_pid=$(xdotool getwindowpid "$(launched_window)" 2>/dev/null) && kill "$launched_pid" 2>/dev/null
+
+elif [ "$mode" = input ]; then
+ends_with() { case "$(text)" in *"$1") return 0 ;; esac; return 1; }
+# A click in the client while a production waits: the program holds the pointer, the client never
+# sees the click, and the production ends as it would have.
+xdotool type --delay 20 'qqwait]'
+wait_for 10 ends_with 'before' || fail "qqwait] gave '$(text)'"
+client_window=$(xdotool search --class '^TesTestClient$' | head -n1)
+xdotool mousemove --window "$client_window" 200 100 click 1
+wait_for 10 text_is 'thanks beforeafter ' || fail "a click during the production: the client shows '$(text)'"
+grep -q '^button' "$work/client.log" && fail "the client received the click made during the production"
+echo "ok: a click during a production does not reach the client"
+xdotool click 1
+wait_for 10 text_is 'thanks beforeafter <Click>' || fail "a click after the production: the client shows '$(text)'"
+echo "ok: a click after the production reaches the client"
+
+# The slow client: once it is maximised, the text before {WaitForInputIdle} must be all in it.
+maximized() { xprop -id "$client_window" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
+xdotool type --delay 20 ' qqidle]'
+wait_for 20 maximized || fail "qqidle] did not maximise the client: '$(text)'"
+got=$(text)
+case "$got" in
+  "thanks beforeafter <Click> ${long30}"*) ;;
+  *) fail "when the client was maximised it showed '$got': the wait did not wait for the client" ;;
+esac
+grep -q '^ping .* answered' "$work/client.log" || fail "the client was never asked whether it was idle"
+echo "ok: {WaitForInputIdle} waits until the client has handled the keys before it"
+
+elif [ "$mode" = shell ]; then
+# Copies of the test client under other names: a program's client section is named after it.
+for name in tes_panel tes_desktop tes_editor; do cp "$client" "$work/$name"; done
+focus_window_of() {  # focus_window_of NAME [TYPE]: starts it and gives its window the focus
+  "$work/$1" "$work/$1.txt" "$1 window" ${2:+"$2"} >"$work/$1.log" 2>&1 &
+  has_focus() {
+    local w; w=$(xdotool search --name "^$1 window\$" 2>/dev/null | head -n1)
+    [ -n "$w" ] || return 1
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$w" ] || { xdotool windowfocus "$w" 2>/dev/null; return 1; }
+  }
+  wait_for 20 has_focus "$1" || fail "$1 did not get the focus"
+  # A key typed there makes the program look at the window (a re-evaluation of the keyboard).
+  xdotool type --delay 20 'x'
+  wait_for 10 grep -q x "$work/$1.txt" || fail "$1 did not receive the key"
+}
+focus_window_of tes_panel DOCK
+focus_window_of tes_desktop DESKTOP
+focus_window_of tes_editor
+kill -TERM "$tes_pid"; wait "$tes_pid"; status=$?; tes_pid=""
+[ $status -eq 0 ] || fail "tessary ended with status $status after SIGTERM"
+prefs="$user/Settings/UserPref.ini"
+grep -q '^\[tes_editor' "$prefs" || fail "an ordinary window of a new program got no client section"
+! grep -q '^\[tes_panel\|^\[tes_desktop' "$prefs" || fail "a desktop window became a client: $(grep '^\[tes_' "$prefs" | tr '\n' ' ')"
+echo "ok: a panel and the desktop window never become the client; an ordinary window does"
+exit 0
 
 elif [ "$mode" = long ]; then
 # 2,000 characters, with keys typed while they arrive.

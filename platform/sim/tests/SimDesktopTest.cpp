@@ -569,13 +569,20 @@ TEST_F(WindowsTest, ClicksActivateUnlessTheWindowNeverTakesTheForeground) {
     keyboardSpec.className = "Onboard";
     keyboardSpec.noActivate = true;
     const WindowId onScreenKeyboard = desk_.createWindow(keyboardSpec);
+    std::vector<std::pair<bool, WindowId>> buttons;  // pressed, window
+    p_.windows.subscribeMouse([&](const MouseButtonEvent& e) {
+        EXPECT_EQ(e.button, MouseButton::Left);
+        buttons.emplace_back(e.pressed, e.window);
+    });
     desk_.click(a.edit);
     EXPECT_EQ(events_, (std::vector<std::pair<WindowEvent, WindowId>>{{WindowEvent::Foreground, a.top},
-                                                                      {WindowEvent::Focus, a.edit},
-                                                                      {WindowEvent::MouseButtonUp, a.edit}}));
+                                                                      {WindowEvent::Focus, a.edit}}));
+    EXPECT_EQ(buttons, (std::vector<std::pair<bool, WindowId>>{{true, a.edit}, {false, a.edit}}));
     events_.clear();
+    buttons.clear();
     desk_.click(onScreenKeyboard);
-    EXPECT_EQ(events_, (std::vector<std::pair<WindowEvent, WindowId>>{{WindowEvent::MouseButtonUp, onScreenKeyboard}}));
+    EXPECT_TRUE(events_.empty());
+    EXPECT_EQ(buttons, (std::vector<std::pair<bool, WindowId>>{{true, onScreenKeyboard}, {false, onScreenKeyboard}}));
     EXPECT_EQ(p_.windows.foregroundWindow(), a.top);
     EXPECT_TRUE(p_.windows.isNoActivate(onScreenKeyboard));
     desk_.setVisible(a.top, false);

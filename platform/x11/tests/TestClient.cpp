@@ -1,21 +1,27 @@
 // A small X client for the desktop tests: one window (class "TesTestClient") that takes the focus
 // when mapped and keeps what it is typed, as a text editor would, in a file: characters as the
 // input method gives them (dead keys composed), BackSpace removing the last character, Return a
-// line feed, Tab a tab, Escape "<Esc>". The file is rewritten after every key, so a test reads what
-// the client shows. Standard output logs every key read, with the symbol the client made of it.
+// line feed, Tab a tab, Escape "<Esc>", a mouse button press "<Click>". The file is rewritten after
+// every key, so a test reads what the client shows. Standard output logs every key read, with the
+// symbol the client made of it. The client answers the window manager's ping (_NET_WM_PING) in its
+// turn, after the events before it.
 //
 //   tes_x11_testclient FILE [TITLE [WINDOW_TYPE]]
 // WINDOW_TYPE (DOCK, DESKTOP, ...) makes the window one of the desktop's own: _NET_WM_WINDOW_TYPE_<TYPE>.
+// TES_TESTCLIENT_KEY_DELAY_MS=N makes it a slow client: it takes N ms over every key.
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <sys/select.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -74,7 +80,12 @@ int main(int argc, char** argv) {
     long pid = static_cast<long>(getpid());
     XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XInternAtom(d, "CARDINAL", False), 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
-    XSelectInput(d, w, KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask);
+    Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    XSetWMProtocols(d, w, &ping, 1);
+    const char* delay = std::getenv("TES_TESTCLIENT_KEY_DELAY_MS");
+    const std::chrono::milliseconds keyDelay(delay != nullptr ? std::atoi(delay) : 0);
+    XSelectInput(d, w, KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask | ButtonPressMask);
     XIC ic = im != nullptr ? XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w,
                                        XNFocusWindow, w, nullptr)
                            : nullptr;
@@ -114,6 +125,21 @@ int main(int argc, char** argv) {
             case MappingNotify:
                 XRefreshKeyboardMapping(&e.xmapping);
                 break;
+            case ClientMessage:
+                if (e.xclient.message_type == protocols && static_cast<Atom>(e.xclient.data.l[0]) == ping) {
+                    std::printf("ping %ld answered after %zu bytes of text\n", e.xclient.data.l[1], text.size());
+                    std::fflush(stdout);
+                    e.xclient.window = DefaultRootWindow(d);
+                    XSendEvent(d, DefaultRootWindow(d), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+                    XFlush(d);
+                }
+                break;
+            case ButtonPress:
+                std::printf("button %u\n", e.xbutton.button);
+                std::fflush(stdout);
+                text += "<Click>";
+                save(path, text);
+                break;
             case KeyPress: {
                 char buf[64] = {};
                 KeySym sym = NoSymbol;
@@ -123,6 +149,7 @@ int main(int argc, char** argv) {
                 // Every key read, for the failure reports of the tests: what the client made of it.
                 std::printf("key kc=%u time=%lu sym=0x%lx chars=%d\n", e.xkey.keycode, e.xkey.time, sym, n);
                 std::fflush(stdout);
+                if (keyDelay.count() > 0) std::this_thread::sleep_for(keyDelay);
                 if (sym == XK_BackSpace) {
                     eraseLastCharacter(text);
                 } else if (sym == XK_Return || sym == XK_KP_Enter) {
