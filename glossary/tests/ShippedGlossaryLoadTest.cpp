@@ -47,6 +47,12 @@ INSTANTIATE_TEST_SUITE_P(Data, ShippedGlossaryLoadTest,
                                            "Glossary/#Shields.xglo", "Glossary/#Singles.xglo",
                                            "Glossary/#SinglesShields.xglo", "Glossary/#Snippets.xglo",
                                            "Glossary/#Typos.xglo", "Glossary/#Variables.xglo", "Glossary/English.xglo",
+                                           "Glossary/#Hotkeys/reset_typing_context_with_shift_space.xglo",
+                                           "Glossary/#Hotkeys/function_keys_reset_typing_context.xglo",
+                                           "Glossary/#Hotkeys/switch_glossary_with_control_digit.xglo",
+                                           "Glossary/#Hotkeys/switch_glossary_with_control_shift_digit.xglo",
+                                           "Glossary/#Hotkeys/switch_focus_with_control_slash.xglo",
+                                           "Glossary/#Hotkeys/switch_focus_with_control_shift_slash.xglo",
                                            "Settings/Prefixes.txt", "Settings/Endings.txt"));
 
 }  // namespace
