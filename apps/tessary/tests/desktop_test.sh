@@ -364,18 +364,18 @@ launched_pid=$(xdotool getwindowpid "$(launched_window)" 2>/dev/null) && kill "$
 
 elif [ "$mode" = hotkeys ]; then
 xdotool key ctrl+alt+k
-wait_for 10 text_is 'thanks Kind regards' || fail "Control+Alt+k gave '$(text)', expected 'thanks Kind regards'"
+wait_for 10 text_is 'thanks Kind regards ' || fail "Control+Alt+k gave '$(text)', expected 'thanks Kind regards '"
 echo "ok: a Control+Alt+letter hotkey types its long form, and the letter does not reach the client"
 xdotool key Control_R
-wait_for 10 text_is 'thanks Kind regards[rc]' || fail "a lone Right Control gave '$(text)'"
+wait_for 10 text_is 'thanks Kind regards [rc] ' || fail "a lone Right Control gave '$(text)'"
 echo "ok: a lone Right Control hotkey types its long form"
 kill -TERM "$tes_pid"; wait "$tes_pid"; status=$?; tes_pid=""
 [ $status -eq 0 ] || fail "tessary ended with status $status after SIGTERM"
-# thx] is four keys and each hotkey one; thanks and its space are seven characters, the two
-# hotkeys twelve and four more.
+# thx] is four keys and each hotkey one; thanks and its space are seven characters (three typed, one
+# taken back, five produced), the hotkeys' long forms with their spaces thirteen and five.
 productivity=$(sed -n '/^\[Productivity\]/,/^\[/p' "$user/Settings/Tessary.ini" | tr -d '\r')
 grep -qx 'History KeysTyped=6' <<<"$productivity" || fail "the settings after SIGTERM hold: $productivity"
-grep -qx 'History Characters=23' <<<"$productivity" || fail "the settings after SIGTERM hold: $productivity"
+grep -qx 'History Characters=25' <<<"$productivity" || fail "the settings after SIGTERM hold: $productivity"
 grep -q '^History Date=[0-9][0-9]/[0-9][0-9]/[0-9]\{4\}$' <<<"$productivity" || fail "no history date: $productivity"
 echo "ok: after SIGTERM the [Productivity] keys hold the session's counts"
 exit 0

@@ -29,11 +29,12 @@ protected:
         simHostOptionsT options;
         options.userFolder = folder_.path().string();
         options.glossaries = {folder_.writeGlossary("Aids", entries), folder_.writeGlossary("Second", {{"zz", "second"}})};
+        options.hotkeyRegistrar = &registrar_;
         host_.emplace(options);
-        host_->core().setHotkeyRegistrar(&registrar_);
         std::string error;
         ASSERT_TRUE(host_->start(error)) << error;
-        ASSERT_TRUE(host_->core().makeGlossaryCurrent(0));
+        // The shipped English glossary is first in the active list, these two follow it.
+        ASSERT_EQ(currentGlossary(), 1);
     }
     // The user's hotkey glossary: these entries, and the shipped Control+digit glossary included.
     void writeHotkeys(const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -60,12 +61,12 @@ protected:
 
 TEST_F(HostTypingAids, ControlDigitsOfTheShippedHotkeysSwitchTheCurrentGlossary) {
     start({{"thx", "thanks"}});
-    type("{Ctrl 2}");
-    EXPECT_EQ(currentGlossary(), 1);
+    type("{Ctrl 3}");
+    EXPECT_EQ(currentGlossary(), 2);
     type("zz;");
     EXPECT_EQ(text(), "second ");
-    type("{Ctrl 1}thx;");
-    EXPECT_EQ(currentGlossary(), 0);
+    type("{Ctrl 2}thx;");
+    EXPECT_EQ(currentGlossary(), 1);
     EXPECT_EQ(text(), "second thanks ");
     // The hotkeys' keys are registered with the desktop, each once: Control+0 to 9, Control+/ and
     // Shift+Space.
@@ -76,7 +77,7 @@ TEST_F(HostTypingAids, ControlDigitsOfTheShippedHotkeysSwitchTheCurrentGlossary)
 TEST_F(HostTypingAids, ShiftSpaceTypesASpaceAndResetsTheTypingContext) {
     start({{"thx", "thanks"}});
     type("th{Shift Space}x;");
-    EXPECT_EQ(text(), "th x;");
+    EXPECT_EQ(text(), "th x; ");  // the semicolon with nothing to expand is punctuation
     type("{Shift Space}");
     EXPECT_EQ(line(), "");
 }
@@ -84,13 +85,14 @@ TEST_F(HostTypingAids, ShiftSpaceTypesASpaceAndResetsTheTypingContext) {
 TEST_F(HostTypingAids, TheUsersHotkeysAndALoneModifier) {
     writeHotkeys({{"ctrl alt K", "Kind regards"}, {"LoneLeftShift", "[shift]"}, {"LoneRightControl", "{ToggleSpacing}"}});
     start({});
+    // Expanded like any entry, with its automatic space.
     type("Hi {Ctrl Alt k}");
-    EXPECT_EQ(text(), "Hi Kind regards") << "the hotkey's letter must not reach the client";
+    EXPECT_EQ(text(), "Hi Kind regards ") << "the hotkey's letter must not reach the client";
     type("{LeftShift}");
-    EXPECT_EQ(text(), "Hi Kind regards[shift]");
+    EXPECT_EQ(text(), "Hi Kind regards [shift] ");
     // Shift with a letter in between is no lone Shift.
     type("{Shift a}");
-    EXPECT_EQ(text(), "Hi Kind regards[shift]A");
+    EXPECT_EQ(text(), "Hi Kind regards [shift] A");
     // A hotkey that only runs a command keeps the word being typed.
     type(" wor{RightControl}");
     EXPECT_EQ(host_->core().engine().context().word(), "wor");
@@ -123,10 +125,11 @@ TEST_F(HostTypingAids, AContinuationRowIsChosenByItsDigit) {
 TEST_F(HostTypingAids, TheEngineStopAddsTheRunsCountsToTheStoredHistory) {
     folder_.append("Settings/Tessary.ini", "[Productivity]\nHistory Date=02/03/2024\nHistory KeysTyped=-7\nHistory Characters=100\n");
     start({{"thx", "thanks"}});
-    type("thx ");
+    type("thx]");
+    EXPECT_EQ(text(), "thanks ");
     const engine::ProductivityCounters& run = host_->core().engine().productivity();
     EXPECT_EQ(run.keysTyped(), 4);
-    EXPECT_EQ(run.charactersObtained(), 7);  // th x, one backspace, then "thanks " as one String
+    EXPECT_EQ(run.charactersObtained(), 7);  // thx typed, one backspace, then "anks" and a space
     const std::string settings = activeConfig().mainSettingsFile;
     host_->core().stop();
     const iniTextT ini = loadIniText(settings);

@@ -234,6 +234,20 @@ TEST_F(StationWidgets, RightPressesAndTheRowsMenu) {
     EXPECT_EQ(calls, (std::vector<std::string>{"rows 0 8", "closed", "entry 0", "options", "glossary menu"}));
 }
 
+TEST_F(StationWidgets, TheRowsMenuOpensTheProductivityWindow) {
+    std::vector<std::string> calls;
+    actions.rowsChosen = [&](rowsSettingT, int) { calls.push_back("rows"); };
+    actions.rowsMenuClosed = [&] { calls.push_back("closed"); };
+    actions.showProductivity = [&] { calls.push_back("productivity"); };
+    rewire();
+    station->runMenu = [&](QMenu& menu, QPoint) -> QAction* {
+        EXPECT_EQ(menu.actions().last()->text(), "&Productivity...");
+        return menu.actions().last();
+    };
+    station->showRowsMenu(tableKindT::Word, QPoint(0, 0));
+    EXPECT_EQ(calls, (std::vector<std::string>{"closed", "productivity"}));
+}
+
 TEST_F(StationWidgets, VerticalRowsMenuSetsTheTablesLines) {
     settings.alignment = 3;
     station->applySettings(settings);
