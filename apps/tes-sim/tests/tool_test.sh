@@ -156,7 +156,7 @@ out=$("$tool" --glossary "$aids/Phrases.xglo" 'the quick 2;')
 # thx and the word marker: four keys typed; one backspace and "anks " make the three typed characters seven.
 rm -f "$user/Settings/Tessary.ini.bak"
 sed -i '/^\[Productivity\]/,/^\[/{/^History/d}' "$user/Settings/Tessary.ini"
-[ "$("$tool" --user "$user" 'thx]')" = "thanks " ] || fail "thx] did not expand"
+[ "$("$tool" --user "$user" --glossary "$user/Glossary/English.xglo" 'thx]')" = "thanks " ] || fail "thx] did not expand"
 productivity=$(tr -d '\r' <"$user/Settings/Tessary.ini" | sed -n '/^\[Productivity\]/,/^\[/p')
 grep -qx 'History KeysTyped=4' <<<"$productivity" || fail "the keys typed were not stored: $productivity"
 grep -qx 'History Characters=7' <<<"$productivity" || fail "the characters obtained were not stored: $productivity"
