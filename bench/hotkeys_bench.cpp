@@ -46,7 +46,7 @@ void BM_HookNamedKeysWith1000Hotkeys(benchmark::State& state) {
     HotkeyDesk desk;
     const bool hit = state.range(0) != 0;
     // Ctrl+Home is no hotkey; Ctrl+F5 is one (its long form changes nothing).
-    const std::uint32_t code = hit ? vk::F5 : vk::Home;
+    const std::uint32_t code = hit ? vk::F1 + 4 : vk::Home;  // F5
     desk.keyboard.held[vk::Control] = true;
     desk.keyboard.held[vk::LControl] = true;
     const tes::platform::KeyEvent down = key(code, false);

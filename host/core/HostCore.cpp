@@ -436,6 +436,8 @@ void HostCore::clientChanged() {
     engine_.resetTypingContext();
     refreshSuggestionSettings();
     suggestionsUpdated();
+    // Settings read again with the client ("Enable hotkeys" among them) decide the registered keys.
+    refreshHotkeys();
 }
 
 void HostCore::refreshSuggestionSettings() {
