@@ -1,10 +1,9 @@
 #include "engine/continuations/ContinuationExpert.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
-#include "base/CharClass.h"
+#include "base/Text.h"
 #include "engine/expand/SpacingRules.h"
 #include "engine/suggest/ExpansionListDef.h"
 #include "glossary/ClausesDef.h"
@@ -43,13 +42,8 @@ bool endsSentence(std::string_view text, std::size_t start, std::size_t end) {
 }
 
 bool startsWithIgnoringCase(const char* clause, std::string_view prefix) {
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (clause[i] == 0) return false;
-        const auto a = static_cast<unsigned char>(clause[i]);
-        const auto b = static_cast<unsigned char>(prefix[i]);
-        if (a != b && std::tolower(a) != std::tolower(b)) return false;
-    }
-    return true;
+    const std::size_t length = strnlen(clause, prefix.size());
+    return length == prefix.size() && equalsIgnoringAsciiCase(std::string_view(clause, length), prefix);
 }
 
 }  // namespace

@@ -55,10 +55,15 @@ std::optional<std::string> KeyRecording::result() const {
     return box_;
 }
 
-KeyRecorderSession::KeyRecorderSession(KeyboardHook& hook, KeyRecording& recording, RecordDirection direction)
+KeyRecorderSession::KeyRecorderSession(KeyboardHook& hook, KeyRecording& recording, RecordDirection direction,
+                                       std::function<void()> reported)
     : hook_(hook) {
-    hook_.setKeyRecorder([&recording](std::string_view keyName, std::string_view) { recording.reported(keyName); },
-                         direction == RecordDirection::KeyDown);
+    hook_.setKeyRecorder(
+        [&recording, reported = std::move(reported)](std::string_view keyName, std::string_view) {
+            recording.reported(keyName);
+            if (reported) reported();
+        },
+        direction == RecordDirection::KeyDown);
 }
 
 KeyRecorderSession::~KeyRecorderSession() { hook_.clearKeyRecorder(); }

@@ -8,6 +8,7 @@
 // empty; otherwise they act as usual. The name they record is the one reported for that very key:
 // in the key-up direction it arrives after the dialog saw the key go down, so the box waits for it
 // rather than taking whatever key was released before.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,7 +51,9 @@ bool isDialogKeyName(std::string_view keyName);
 // construction, removed on destruction.
 class KeyRecorderSession {
 public:
-    KeyRecorderSession(KeyboardHook& hook, KeyRecording& recording, RecordDirection direction);
+    // reported: called after each name the recording took (the dialog shows the box again).
+    KeyRecorderSession(KeyboardHook& hook, KeyRecording& recording, RecordDirection direction,
+                       std::function<void()> reported = {});
     ~KeyRecorderSession();
     KeyRecorderSession(const KeyRecorderSession&) = delete;
     KeyRecorderSession& operator=(const KeyRecorderSession&) = delete;

@@ -189,8 +189,8 @@ private:
     std::unique_ptr<shortFormComputerT> shortForms_;
     std::unique_ptr<GlossaryTranslations> translations_;
     std::unique_ptr<PoolSuggestionGlossaries> suggestionGlossaries_;
+    engine::ContinuationExpert continuations_;  // the suggestion engine's source of continuation rows
     std::unique_ptr<engine::SuggestionEngine> suggestions_;
-    engine::ContinuationExpert continuations_;
     std::unique_ptr<HighlightedRows> highlights_;
     dates::SystemDateClock systemClock_;
     const dates::DateClock* dateClock_ = nullptr;
