@@ -48,10 +48,10 @@ bool startsWithIgnoringCase(const char* clause, std::string_view prefix) {
 
 }  // namespace
 
-std::vector<std::size_t> continuationTails(std::string_view line) {
-    std::vector<std::size_t> tails;
+continuationTailsT continuationTails(std::string_view line) {
+    continuationTailsT tails;
     std::size_t end = line.size();
-    while (tails.size() < static_cast<std::size_t>(ContinuationExpert::kMaxTails)) {
+    while (tails.count < tails.starts.size()) {
         while (end > 0 && blank(line[end - 1])) --end;
         if (end == 0) break;
         std::size_t start = end;
@@ -61,7 +61,7 @@ std::vector<std::size_t> continuationTails(std::string_view line) {
         std::size_t tailStart = start;
         while (tailStart < end && opensWord(line[tailStart])) ++tailStart;
         if (line.size() - tailStart > kMaxTailLength) break;
-        if (tailStart < end) tails.push_back(tailStart);
+        if (tailStart < end) tails.starts[tails.count++] = tailStart;
         end = start;
     }
     return tails;
@@ -73,7 +73,7 @@ void ContinuationExpert::suggest(std::string_view word, std::string_view context
                                  int rows, rankedPairListT& phraseList) {
     if (current == nullptr || current->clauseCount() == 0) return;
     const std::size_t typedLetters = std::min<std::size_t>(word.size(), 1);
-    const std::vector<std::size_t> tails = continuationTails(contextLine);
+    const continuationTailsT tails = continuationTails(contextLine);
 
     // Counts read from a file may be anything: at least one word, and nothing beyond six.
     const int required = std::max(settings_.minWordsBeforeContinue, 1) + static_cast<int>(typedLetters);
@@ -83,11 +83,11 @@ void ContinuationExpert::suggest(std::string_view word, std::string_view context
     maxDepth_ = kMaxDepth;
     const std::size_t minContinue = static_cast<std::size_t>(std::clamp(settings_.minContinueLength, 0, static_cast<int>(kMaxText)));
 
-    for (int k = std::min(static_cast<int>(tails.size()), kMaxTails); k >= required && maxDepth_ >= 2; --k) {
-        const std::string_view tail = contextLine.substr(tails[static_cast<std::size_t>(k - 1)]);
+    for (int k = static_cast<int>(tails.count); k >= required && maxDepth_ >= 2; --k) {
+        const std::string_view tail = contextLine.substr(tails.starts[static_cast<std::size_t>(k - 1)]);
         minLength_ = minContinue;
         if (k > required) {
-            const std::size_t shorter = contextLine.size() - tails[static_cast<std::size_t>(k - required - 1)];
+            const std::size_t shorter = contextLine.size() - tails.starts[static_cast<std::size_t>(k - required - 1)];
             minLength_ = minContinue > shorter ? minContinue - shorter : 0;
         }
         searchTail(*current, tail, typedLetters);

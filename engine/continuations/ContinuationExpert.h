@@ -21,7 +21,11 @@ struct continuationSettingsT {
 // Where tail k (k = 1 to 6) of the line starts: at the k-th word from the end, after the quotes and
 // brackets that open that word. The walk stops at a word that ends a sentence, at the line start, or
 // where a tail would pass 64 bytes.
-std::vector<std::size_t> continuationTails(std::string_view line);
+struct continuationTailsT {
+    std::array<std::size_t, 6> starts{};  // starts[k - 1]: where tail k starts
+    std::size_t count = 0;
+};
+continuationTailsT continuationTails(std::string_view line);
 
 class ContinuationExpert final : public ContinuationSource {
 public:

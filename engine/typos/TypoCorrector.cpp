@@ -12,8 +12,6 @@ namespace tes::engine {
 
 namespace {
 
-constexpr std::size_t kMaxCandidates = 8;
-
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 bool isWordStart(std::string_view line, std::size_t at) {
@@ -23,10 +21,10 @@ bool isWordStart(std::string_view line, std::size_t at) {
 
 }  // namespace
 
-std::vector<std::string_view> typoCandidates(std::string_view line) {
-    std::vector<std::string_view> candidates;
-    for (std::size_t at = line.size(); at-- > 0 && candidates.size() < kMaxCandidates;) {
-        if (isWordStart(line, at)) candidates.push_back(line.substr(at));
+typoCandidatesT typoCandidates(std::string_view line) {
+    typoCandidatesT candidates;
+    for (std::size_t at = line.size(); at-- > 0 && candidates.count < candidates.items.size();) {
+        if (isWordStart(line, at)) candidates.items[candidates.count++] = line.substr(at);
     }
     return candidates;
 }
@@ -38,12 +36,14 @@ std::optional<TypoCorrection> TypoCorrector::check(const TypedChar&, const Typin
     const std::string_view line = context.line();
     if (line.empty() || isBlank(line.back())) return std::nullopt;
 
-    const std::vector<std::string_view> candidates = typoCandidates(line);
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        const std::string key = normalizeShortForm(glossaryTypeT::TYPO_GLOSSARY_TYPE, *it);
+    // The longest candidate first.
+    const typoCandidatesT candidates = typoCandidates(line);
+    for (std::size_t i = candidates.count; i-- > 0;) {
+        const std::string_view candidate = candidates.items[i];
+        const std::string key = normalizeShortForm(glossaryTypeT::TYPO_GLOSSARY_TYPE, candidate);
         int index = 0;
         if (!key.empty() && typos->pairs.findShort(key, anyIncludeIndex, index))
-            return TypoCorrection{typos->pairs.at(index), typos, std::string(*it)};
+            return TypoCorrection{typos->pairs.at(index), typos, std::string(candidate)};
     }
     return std::nullopt;
 }

@@ -15,7 +15,8 @@ namespace {
 
 std::vector<std::string> tailTexts(std::string_view line) {
     std::vector<std::string> out;
-    for (std::size_t at : continuationTails(line)) out.emplace_back(line.substr(at));
+    const continuationTailsT tails = continuationTails(line);
+    for (std::size_t k = 0; k < tails.count; ++k) out.emplace_back(line.substr(tails.starts[k]));
     return out;
 }
 

@@ -2,10 +2,10 @@
 // question, and the printed text; a screenshot for a look at the window.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QPixmap>
 
+#include "base/testing/QtTestApp.h"
 #include "engine/gui/ProductivityForm.h"
 
 namespace tes::engine::gui {
@@ -13,12 +13,6 @@ namespace {
 
 class ProductivityFormTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "engine_gui_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-    }
     productivitySourceT source() {
         productivitySourceT s;
         s.run = [this] { return run_; };

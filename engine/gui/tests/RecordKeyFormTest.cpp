@@ -2,30 +2,20 @@
 // itself into an empty box and confirming once it holds a name, Escape cancelling.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QtTest/QTest>
 
+#include "base/testing/QtTestApp.h"
 #include "engine/gui/RecordKeyForm.h"
 
 namespace tes::engine::gui {
 namespace {
 
-class RecordKeyFormTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "engine_gui_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-    }
-};
-
-TEST_F(RecordKeyFormTest, TitlesByDirection) {
+TEST(RecordKeyForm, TitlesByDirection) {
     EXPECT_EQ(RecordKeyForm(RecordDirection::KeyUp, nullptr).windowTitle(), "Record a Hotkey");
     EXPECT_EQ(RecordKeyForm(RecordDirection::KeyDown, nullptr).windowTitle(), "Record a Key");
 }
 
-TEST_F(RecordKeyFormTest, EnterRecordsItselfThenConfirms) {
+TEST(RecordKeyForm, EnterRecordsItselfThenConfirms) {
     RecordKeyForm form(RecordDirection::KeyDown, nullptr);
     form.show();
     form.keyReported("Enter");  // the hook saw the key go down first
@@ -38,7 +28,7 @@ TEST_F(RecordKeyFormTest, EnterRecordsItselfThenConfirms) {
     EXPECT_EQ(form.QDialog::result(), QDialog::Accepted);
 }
 
-TEST_F(RecordKeyFormTest, AHotkeyIsShownAndEscapeThenCancels) {
+TEST(RecordKeyForm, AHotkeyIsShownAndEscapeThenCancels) {
     RecordKeyForm form(RecordDirection::KeyUp, nullptr);
     form.show();
     form.keyReported("LoneLeftShift");
@@ -50,7 +40,7 @@ TEST_F(RecordKeyFormTest, AHotkeyIsShownAndEscapeThenCancels) {
     EXPECT_EQ(form.QDialog::result(), QDialog::Rejected);
 }
 
-TEST_F(RecordKeyFormTest, RecordingKeyUpsTheBoxWaitsForTheReleasedKey) {
+TEST(RecordKeyForm, RecordingKeyUpsTheBoxWaitsForTheReleasedKey) {
     RecordKeyForm form(RecordDirection::KeyUp, nullptr);
     form.show();
     form.keyReported("Tab");  // released before

@@ -27,7 +27,12 @@ TEST(TypoCandidates, SuffixesStartingAtWordStartsShortestFirst) {
         {"a b c d e f g h i j", {"j", "i j", "h i j", "g h i j", "f g h i j", "e f g h i j", "d e f g h i j",
                                  "c d e f g h i j"}},  // eight at most
     };
-    for (const Case& c : cases) EXPECT_EQ(typoCandidates(c.line), c.candidates) << c.line;
+    for (const Case& c : cases) {
+        const typoCandidatesT found = typoCandidates(c.line);
+        EXPECT_EQ(std::vector<std::string_view>(found.items.begin(), found.items.begin() + static_cast<std::ptrdiff_t>(found.count)),
+                  c.candidates)
+            << c.line;
+    }
 }
 
 class TypoCorrectorTest : public ::testing::Test {
