@@ -103,6 +103,19 @@ TEST_F(HostTypingAids, TheUsersHotkeysAndALoneModifier) {
     EXPECT_EQ(keys.size(), 11u);
 }
 
+TEST_F(HostTypingAids, AHotkeyAddedToTheGlossaryIsRegisteredAndFires) {
+    writeHotkeys({});
+    start({});
+    const std::size_t before = registrar_.calls.back().size();
+    const std::string file = (folder_.path() / "Glossary" / "#Hotkeys.xglo").string();
+    // Short forms are stored as the keyboard hook names keys: another spelling is refused.
+    EXPECT_NE(host_->core().maint().applyAdd({}, file, {"ctrl shift f9", "nine", ""}).code, maintCodeT::Success);
+    ASSERT_EQ(host_->core().maint().applyAdd({}, file, {"Ctrl Shift F9", "nine", ""}).code, maintCodeT::Success);
+    ASSERT_EQ(registrar_.calls.back().size(), before + 1);
+    type("{Ctrl Shift F9}");
+    EXPECT_EQ(text(), "nine ");
+}
+
 TEST_F(HostTypingAids, TyposAreCorrectedWithTheirCase) {
     start({});
     type("teh ");
