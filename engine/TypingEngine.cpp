@@ -49,13 +49,13 @@ KeyProduction TypingEngine::decide(const TypedChar& typed) {
 bool TypingEngine::processCharacter(const TypedChar& typed) { return finish(decide(typed)); }
 
 bool TypingEngine::finish(const KeyProduction& production) {
-    ++keysTyped_;
+    productivity_.addKeysTyped(1);
     if (production.produced && production.fromOutside)
         services_.producer->startOutsideProduction(production.backspaces, production.text);
     else if (production.produced)
         services_.producer->startProduction(production.backspaces, production.text);
     else
-        ++charactersObtained_;
+        productivity_.addCharacters(1);
 
     if (production.resetAfter) {
         resetTypingContext();
@@ -79,7 +79,7 @@ bool TypingEngine::finish(const KeyProduction& production) {
 }
 
 void TypingEngine::processDeadKeyCharacters(std::span<const TypedChar> chars) {
-    keysTyped_ += 2;
+    productivity_.addKeysTyped(2);
     int totalBackspaces = 0;
     std::string accumulated;
     for (const TypedChar& typed : chars.first(std::min<std::size_t>(chars.size(), 2))) {

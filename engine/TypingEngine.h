@@ -7,6 +7,7 @@
 #include <span>
 
 #include "engine/EngineServices.h"
+#include "engine/Productivity.h"
 #include "engine/TypingCtxt.h"
 
 namespace tes::engine {
@@ -36,17 +37,16 @@ public:
     // Empties the context line, the word and the pending spaces and clears the suggestions.
     void resetTypingContext();
 
-    std::uint64_t keysTyped() const { return keysTyped_; }
-    std::uint64_t charactersObtained() const { return charactersObtained_; }
-    void resetCounters() { keysTyped_ = charactersObtained_ = 0; }
+    // This run's counters (the producer adds what it plays).
+    ProductivityCounters& productivity() { return productivity_; }
+    const ProductivityCounters& productivity() const { return productivity_; }
 
 private:
     KeyProduction decide(const TypedChar& typed);
 
     EngineServices& services_;
     TypingCtxt context_;
-    std::uint64_t keysTyped_ = 0;
-    std::uint64_t charactersObtained_ = 0;
+    ProductivityCounters productivity_;
 };
 
 }  // namespace tes::engine

@@ -277,6 +277,7 @@ stepResultT Posting::playExpansion(const postedKeyT& step) {
     if (!token) return stepResultT::Continue;
     if (const std::string_view rest = parser_.rest(); !rest.empty())
         push(PLAY_EXPANSION_KEY, 1, std::string(rest), step.fromOutside);
+    s_.host.tokenPlayed(*token);
     if (token->keyClass() == KeyClass::Keyboard) {
         push(PLAY_KEYBOARD_KEY_SEQUENCE_KEY, 0, token->canonicalText(), step.fromOutside);
         return stepResultT::Continue;
@@ -319,9 +320,11 @@ void Posting::playBackspaces(const std::string& text) {
     if (count < 1) return;
     if (client_.throttle <= 0) {
         s_.playback.appendBackspaces(count);
+        s_.host.backspacesPlayed(count);
         return;
     }
     s_.playback.appendBackspaces(1);
+    s_.host.backspacesPlayed(1);
     if (count >= 2) push(PLAY_BACKSPACES_KEY, 0, std::to_string(count - 1));
     pushThrottle(client_.throttle);
 }

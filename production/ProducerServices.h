@@ -15,6 +15,8 @@
 
 namespace tes {
 
+struct keySequenceT;
+
 // Extra information of the keys the program injects: every key of a production, and the keys the
 // user typed during a production when they are replayed at its end.
 namespace producerextra {
@@ -103,6 +105,9 @@ public:
     // cannot keep a key from the client (the X11 desktop), the desktop holds the keyboard.
     virtual void holdKeyboard(bool /*on*/) {}
     virtual void trace(std::uint32_t, std::uintptr_t, std::intptr_t) {}
+    // The productivity statistics: a token of a long form is played, backspaces are played.
+    virtual void tokenPlayed(const keySequenceT&) {}
+    virtual void backspacesPlayed(int) {}
 };
 
 // The hook library's calls around a playback.

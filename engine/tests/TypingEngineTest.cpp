@@ -45,8 +45,8 @@ TEST_F(TypingEngineTest, PlainCharactersFeedTheContextWithoutProducing) {
     EXPECT_EQ(engine.context().line(), "ac");
     EXPECT_EQ(engine.context().word(), "ac");
     EXPECT_TRUE(producer.productions.empty());
-    EXPECT_EQ(engine.keysTyped(), 4u);
-    EXPECT_EQ(engine.charactersObtained(), 4u);
+    EXPECT_EQ(engine.productivity().keysTyped(), 4);
+    EXPECT_EQ(engine.productivity().charactersObtained(), 4);
     ASSERT_EQ(suggestions.advised.size(), 4u);
     EXPECT_EQ(suggestions.refreshes, 4);
     EXPECT_EQ(suggestions.advised[2].kind, advice::Backspace);
@@ -72,8 +72,8 @@ TEST_F(TypingEngineTest, ProducedKeyIsHandedToTheProducerAndSwallowed) {
     EXPECT_EQ(producer.productions[0], (Production{1, "anks"}));
     EXPECT_EQ(engine.context().line(), "thanks");
     EXPECT_EQ(engine.context().word(), "");
-    EXPECT_EQ(engine.keysTyped(), 4u);
-    EXPECT_EQ(engine.charactersObtained(), 3u);
+    EXPECT_EQ(engine.productivity().keysTyped(), 4);
+    EXPECT_EQ(engine.productivity().charactersObtained(), 3);
 }
 
 TEST_F(TypingEngineTest, ProductionWithALineBreakStartsANewLine) {
@@ -179,12 +179,12 @@ TEST_F(TypingEngineTest, DeadKeyCharactersAreAlwaysProduced) {
         ctx.clear();
         ctx.applyProduction(0, "ab");
         producer.productions.clear();
-        const auto keys = engine.keysTyped();
+        const auto keys = engine.productivity().keysTyped();
         engine.processDeadKeyCharacters(c.chars);
         ASSERT_EQ(producer.productions.size(), 1u) << c.what;
         EXPECT_EQ(producer.productions[0], c.produced) << c.what;
         EXPECT_EQ(ctx.line(), c.line) << c.what;
-        EXPECT_EQ(engine.keysTyped(), keys + 2) << c.what;
+        EXPECT_EQ(engine.productivity().keysTyped(), keys + 2) << c.what;
     }
 }
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "base/testing/SourceTree.h"
+#include "glossary/EntryType.h"
 #include "glossary/GlossaryIO.h"
 #include "glossary/GlossaryParse_xglo.h"
+#include "production/KeySequenceDef.h"
 #include "settings/tests/TempFolder.h"
 
 namespace tes {
@@ -29,7 +31,10 @@ public:
 
 class ShippedGlossaryLoadTest : public ::testing::TestWithParam<const char*> {};
 
+// Read as the program reads them: hotkey short forms through the key-name rules, so that writing
+// back the same bytes shows they are stored as the keyboard hook names keys.
 TEST_P(ShippedGlossaryLoadTest, LoadsCleanAndWritesBackTheSameBytes) {
+    setKeyCombinationNormalizer(normalizeKeyCombination);
     const std::string path = dataFolder + "/" + GetParam();
     recordingPromptT prompt;
     glossaryContextT context;
@@ -40,6 +45,7 @@ TEST_P(ShippedGlossaryLoadTest, LoadsCleanAndWritesBackTheSameBytes) {
     ASSERT_TRUE(loadGlossary(glossary, context)) << path;
     EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front();
     EXPECT_EQ(glossaryFileText(glossary, dataFolder), readBytes(path));
+    setKeyCombinationNormalizer({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, ShippedGlossaryLoadTest,
@@ -47,6 +53,12 @@ INSTANTIATE_TEST_SUITE_P(Data, ShippedGlossaryLoadTest,
                                            "Glossary/#Shields.xglo", "Glossary/#Singles.xglo",
                                            "Glossary/#SinglesShields.xglo", "Glossary/#Snippets.xglo",
                                            "Glossary/#Typos.xglo", "Glossary/#Variables.xglo", "Glossary/English.xglo",
+                                           "Glossary/#Hotkeys/reset_typing_context_with_shift_space.xglo",
+                                           "Glossary/#Hotkeys/function_keys_reset_typing_context.xglo",
+                                           "Glossary/#Hotkeys/switch_glossary_with_control_digit.xglo",
+                                           "Glossary/#Hotkeys/switch_glossary_with_control_shift_digit.xglo",
+                                           "Glossary/#Hotkeys/switch_focus_with_control_slash.xglo",
+                                           "Glossary/#Hotkeys/switch_focus_with_control_shift_slash.xglo",
                                            "Settings/Prefixes.txt", "Settings/Endings.txt"));
 
 }  // namespace

@@ -6,9 +6,17 @@
 #include <vector>
 
 #include "glossary/ClausesDef.h"
+#include "production/KeyParse.h"
 
 namespace tes {
 namespace {
+
+// The plain-text test the program runs with: a long form that the command-language parser reads as
+// one text item (line breaks inside text included).
+struct parserPlainText {
+    parserPlainText() { setPlainTextTest(isPlainText); }
+    ~parserPlainText() { setPlainTextTest({}); }
+};
 
 struct scannedWord {
     std::string word;  // from start to end
@@ -102,6 +110,7 @@ TEST(Tokenizer, BackwardScanYieldsWordsFromTheEnd) {
 }
 
 TEST(Tokenizer, CountWords) {
+    const parserPlainText plainText;
     const delimiterSetT none;
     const struct {
         const char* text;
@@ -113,7 +122,7 @@ TEST(Tokenizer, CountWords) {
         {"   ", 0},
         {"-- !! ..", 0},
         {"Dear {Tab} Sir", 0},  // commands: not plain text
-        {"two\r\nlines", 0},    // a line break is an item of its own
+        {"two\r\nlines", 2},    // one text item across the line break
         {"\xE9t\xE9 caf\xE9", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(countWords(c.text, none), c.count) << c.text;
@@ -133,10 +142,12 @@ TEST(ClauseIndex, TailsFromTheSettings) {
 }
 
 TEST(ClauseIndex, ClausesEndAtPunctuationLineBreaksAndLoneMarks) {
+    const parserPlainText plainText;
     EXPECT_EQ(tails("aa bb cc. dd ee ff", 1, 2),
               (std::vector<std::string>{"aa bb cc. dd ee ff", "bb cc. dd ee ff", "dd ee ff", "ee ff"}));
     EXPECT_EQ(tails("aa bb ! cc dd", 1, 2), (std::vector<std::string>{"aa bb ! cc dd", "cc dd"}));
-    EXPECT_EQ(tails("aa bb\ncc dd", 1, 2), (std::vector<std::string>{}));  // not plain text
+    EXPECT_EQ(tails("aa bb\ncc dd", 1, 2), (std::vector<std::string>{"aa bb\ncc dd", "cc dd"}));
+    EXPECT_EQ(tails("aa {Tab} bb", 1, 2), (std::vector<std::string>{}));  // not plain text
     // An unbalanced opening quote is skipped by the tail's pointer.
     EXPECT_EQ(tails("\"aa bb cc", 1, 2), (std::vector<std::string>{"aa bb cc", "bb cc"}));
     EXPECT_EQ(tails("! ! !", 1, 1), (std::vector<std::string>{}));

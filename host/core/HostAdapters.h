@@ -86,6 +86,8 @@ public:
         if (!idleWait_ || !idleWait_(focusWindow, timeout)) messages_.dispatchFor(std::chrono::milliseconds(0));
     }
     void trace(std::uint32_t code, std::uintptr_t w, std::intptr_t l) override { trace_.emit(code, w, l); }
+    void tokenPlayed(const keySequenceT& token) override { engine_.productivity().countToken(token); }
+    void backspacesPlayed(int count) override { engine_.productivity().subtractCharacters(count); }
     void holdKeyboard(bool on) override {
         if (hold_) hold_(on);
     }

@@ -2,6 +2,10 @@
 
 #include "engine/expand/ExpanderOptions.h"
 #include "engine/resolve/SnippetCircularity.h"
+#include "glossary/EntryType.h"
+#include "glossary/Tokenizer.h"
+#include "production/KeyParse.h"
+#include "production/KeySequenceDef.h"
 #include "engine/suggest/SuggestOptions.h"
 #include "production/ClipboardSteps.h"
 #include "settings/ConfigMessages.h"
@@ -16,6 +20,10 @@ namespace tes::host {
 namespace {
 
 MessageIcon boxIcon(messageIconT icon) { return icon == messageIconT::Error ? MessageIcon::Error : MessageIcon::Warning; }
+
+engine::continuationSettingsT continuationSettingsFrom(const tessaryOptionsT& options) {
+    return {options.continuations.minWordsBeforeContinue, options.continuations.minContinueLength};
+}
 
 }  // namespace
 
@@ -106,6 +114,7 @@ public:
         if (core_.resolution_) core_.resolution_->resumeStack().glossaryChanged(&glossary);
         core_.refreshAdvice();
         core_.windows_.refreshTables();
+        core_.refreshHotkeys();
     }
     std::optional<maintResultT> snippetSelfReference(const glossaryT& snippets, std::string_view name,
                                                      std::string_view longForm) override {
@@ -164,6 +173,10 @@ bool HostCore::start(const hostStartT& start) {
     configHooked_ = true;
     if (!applyConfig(start.switches)) return false;
     readAllOptions();
+    // Hotkey short forms are read as the keyboard hook names keys; a plain long form is the
+    // parser's single text item.
+    setKeyCombinationNormalizer(normalizeKeyCombination);
+    setPlainTextTest(isPlainText);
 
     clientConfigT& clientConfig = currentClientConfig();
     clientConfig.setUp(clientConfigFilesFromActiveConfig());
@@ -185,6 +198,8 @@ bool HostCore::start(const hostStartT& start) {
     suggestions_ = std::make_unique<engine::SuggestionEngine>(engine_.context(), *suggestionGlossaries_,
                                                               engine::suggestOptionsFrom(options()));
     suggestions_->setTrace(&trace_);
+    continuations_.setSettings(continuationSettingsFrom(options()));
+    suggestions_->setContinuations(&continuations_);
     highlights_ = std::make_unique<HighlightedRows>(*suggestions_);
 
     // Long forms resolve against the special glossaries, with dates in the user's LC_TIME locale.
@@ -203,12 +218,18 @@ bool HostCore::start(const hostStartT& start) {
     pickItems_ = std::make_unique<engine::PickItems>(*resolveSources_, *resolveSources_,
                                                      resolution_->snippetLoopGlossary());
     suggestions_->setPickListBuilder(pickItems_.get());
+    typos_ = std::make_unique<engine::TypoCorrector>(
+        [this]() -> const glossaryT* { return glossaries_ ? glossaries_->special.typos() : nullptr; },
+        [] { return options().usage.correctTypos; });
     expander_ = std::make_unique<engine::Expander>(
-        engine_, engine::ExpanderPorts{highlights_.get(), resolution_.get(), nullptr, &typingSwitches_, &locks_},
+        engine_, engine::ExpanderPorts{highlights_.get(), resolution_.get(), typos_.get(), &typingSwitches_, &locks_},
         engine::expanderOptionsFrom(options()));
     notifying_ = std::make_unique<NotifyingSuggestions>(*suggestions_, [this] { suggestionsUpdated(); });
     services_.suggestions = notifying_.get();
     services_.decisions = expander_.get();
+    hotkeys_ = std::make_unique<engine::HotkeyGlossary>(
+        [this]() -> const glossaryT* { return glossaries_ ? glossaries_->special.hotkeys() : nullptr; }, *expander_);
+    services_.hotkeys = hotkeys_.get();
     resumer_.setResumeRequest([this] { expander_->resume(); });
 
     // The shared client context: what other programs read about the client.
@@ -233,11 +254,13 @@ bool HostCore::start(const hostStartT& start) {
     tracking_.setActive(true);
     tracking_.mouseHook().setEnabled(true);
     windows_.activeGlossariesChanged();
+    refreshHotkeys();
     tracking_.reevaluate(tracking::changeTypeT::Foreground);
     return true;
 }
 
 void HostCore::stop() {
+    if (running_) flushProductivity();
     if (!pickFailures_.empty()) {
         platform_.messages.killTimer(pickFailureTimerId);
         pickFailures_.clear();
@@ -255,8 +278,13 @@ void HostCore::stop() {
     const engine::EngineServices defaults;
     services_.decisions = defaults.decisions;
     services_.suggestions = defaults.suggestions;
+    services_.hotkeys = defaults.hotkeys;
+    hotkeys_.reset();
+    if (hotkeyRegistrar_ != nullptr && !registeredHotkeys_.empty()) hotkeyRegistrar_->registerKeys({});
+    registeredHotkeys_.clear();
     notifying_.reset();
     expander_.reset();
+    typos_.reset();
     highlights_.reset();
     if (suggestions_) suggestions_->setPickListBuilder(nullptr);
     pickItems_.reset();
@@ -352,6 +380,30 @@ void HostCore::currentGlossaryChanged() {
         suggestionsUpdated();
     }
     windows_.activeGlossariesChanged();
+    refreshHotkeys();
+}
+
+void HostCore::flushProductivity() {
+    engine::ProductivityCounters& run = engine_.productivity();
+    productivityHistoryT history = options().productivity;
+    history.keysTyped += run.keysTyped();
+    history.characters += run.charactersObtained();
+    setProductivityHistory(history);
+    run.reset();
+}
+
+void HostCore::refreshHotkeys() {
+    if (hotkeyRegistrar_ == nullptr || !hotkeys_) return;
+    std::vector<engine::HotkeyKey> keys;
+    if (options().usage.enableHotkeys) {
+        const platform::LayoutId layout = platform_.layouts.layoutOfThread(platform_.windows.currentThread());
+        keys = engine::hotkeyKeysOf(hotkeys_->keyNames(), [this, layout](char32_t ch) {
+            return platform_.layouts.keyForChar(layout, ch);
+        });
+    }
+    if (keys == registeredHotkeys_) return;
+    registeredHotkeys_ = std::move(keys);
+    hotkeyRegistrar_->registerKeys(registeredHotkeys_);
 }
 
 void HostCore::suggestionsUpdated() { windows_.suggestionsUpdated(); }
@@ -387,9 +439,12 @@ void HostCore::clientChanged() {
     engine_.resetTypingContext();
     refreshSuggestionSettings();
     suggestionsUpdated();
+    // Settings read again with the client ("Enable hotkeys" among them) decide the registered keys.
+    refreshHotkeys();
 }
 
 void HostCore::refreshSuggestionSettings() {
+    continuations_.setSettings(continuationSettingsFrom(options()));
     if (suggestions_) suggestions_->setOptions(engine::suggestOptionsFrom(options()));
 }
 

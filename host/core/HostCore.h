@@ -17,6 +17,9 @@
 #include "engine/KeyboardHook.h"
 #include "engine/TypingEngine.h"
 #include "engine/expand/Expander.h"
+#include "engine/continuations/ContinuationExpert.h"
+#include "engine/hotkeys/HotkeyGlossary.h"
+#include "engine/typos/TypoCorrector.h"
 #include "engine/resolve/LongFormResolution.h"
 #include "engine/resolve/PickItems.h"
 #include "engine/resolve/PoolSources.h"
@@ -26,6 +29,7 @@
 #include "glossary/pool/TesGlossaries.h"
 #include "settings/TesConfig.h"
 #include "host/core/GlossaryTranslations.h"
+#include "host/core/HotkeyGrabs.h"
 #include "host/core/HostAdapters.h"
 #include "host/core/HostWindows.h"
 #include "host/core/MessageBoxes.h"
@@ -67,6 +71,10 @@ public:
     // configuration is invalid, the shared client context cannot be opened or the hook cannot be
     // installed.
     bool start(const hostStartT& start);
+    // Where the hotkeys' keys are registered with the desktop (nowhere when null); set before start().
+    void setHotkeyRegistrar(HotkeyRegistrar* registrar) { hotkeyRegistrar_ = registrar; }
+    // The hotkey glossary or "Enable hotkeys" may have changed: the registered keys follow.
+    void refreshHotkeys();
     // Where date and time tokens take "now" from (the system's clock when null); set before start().
     void setDateClock(const dates::DateClock* clock) { dateClock_ = clock; }
 
@@ -146,6 +154,8 @@ private:
     };
 
     void clientChanged();
+    // The run's productivity counters join the stored history (the engine stop).
+    void flushProductivity();
     // A pick list could not be built: the box comes once the production before the pick has ended
     // (never from inside the key that started it).
     void reportPickFailure(const std::string& message);
@@ -179,6 +189,7 @@ private:
     std::unique_ptr<shortFormComputerT> shortForms_;
     std::unique_ptr<GlossaryTranslations> translations_;
     std::unique_ptr<PoolSuggestionGlossaries> suggestionGlossaries_;
+    engine::ContinuationExpert continuations_;  // the suggestion engine's source of continuation rows
     std::unique_ptr<engine::SuggestionEngine> suggestions_;
     std::unique_ptr<HighlightedRows> highlights_;
     dates::SystemDateClock systemClock_;
@@ -195,7 +206,11 @@ private:
     static constexpr std::chrono::milliseconds pickFailurePoll{20};
     ClientTypingSwitches typingSwitches_;
     engine::PlatformKeyboardLocks locks_;
+    std::unique_ptr<engine::TypoCorrector> typos_;
     std::unique_ptr<engine::Expander> expander_;
+    std::unique_ptr<engine::HotkeyGlossary> hotkeys_;
+    HotkeyRegistrar* hotkeyRegistrar_ = nullptr;
+    std::vector<engine::HotkeyKey> registeredHotkeys_;
     ProducerHostAdapter producerHost_;
     PlaybackLibraryAdapter playbackLibrary_;
     NoCommands noCommands_;

@@ -141,6 +141,7 @@ bool SimHost::start(std::string& error) {
         typingDuringWait_ = false;
     });
     core_ = std::make_unique<HostCore>(p, *library_, boxes_, options_.commands, windows, std::move(watch));
+    core_->setHotkeyRegistrar(options_.hotkeyRegistrar);
     if (options_.now) {
         dateClock_ = std::make_unique<dates::FixedDateClock>(*options_.now);
         core_->setDateClock(dateClock_.get());

@@ -33,6 +33,7 @@ struct simHostOptionsT {
     std::ostream* messageEcho = nullptr;  // where message boxes are written as they appear
     CommandRunner* commands = nullptr;    // the long-form commands beyond the producer's own
     HostWindows* windows = nullptr;       // the program's windows (none when null)
+    HotkeyRegistrar* hotkeyRegistrar = nullptr;  // where the hotkeys' keys are registered (nowhere when null)
     std::optional<dates::localTimeT> now;  // the moment date tokens print (the system's clock when unset)
     // The answers to the dialogs long forms open, in order ("ok" or "cancel"); used when windows is null.
     std::vector<std::string> answers;

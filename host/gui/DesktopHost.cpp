@@ -16,6 +16,8 @@
 #include "host/gui/QtMessageBoxes.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/X11HookLibrary.h"
+#include "host/gui/X11HotkeyGrabs.h"
+#include "engine/gui/ProductivityForm.h"
 #include "host/clientcfg/ClientKeys.h"
 #include "settings/TesOptions.h"
 #include "host/tracking/ProcessWatch.h"
@@ -152,6 +154,8 @@ void DesktopHost::stopWithoutDisplay() {
     if (runningHost == nullptr || !runningHost->core_ || !runningHost->core_->running()) return;
     std::fputs("tessary: ending without the X display: the user's state is saved\n", stderr);
     runningHost->active_ = false;
+    // No grab can be released on a display that is gone.
+    runningHost->core_->setHotkeyRegistrar(nullptr);
     runningHost->core_->stop();
 }
 
@@ -168,6 +172,7 @@ DesktopHost::~DesktopHost() {
     }
     if (core_) core_->stop();
     core_.reset();
+    hotkeyGrabs_.reset();
     windows_.reset();
     if (library_) library_->UninstallKeyboardHook();
     library_.reset();
@@ -186,6 +191,8 @@ bool DesktopHost::start() {
     windows_ = std::make_unique<Windows>(*this);
     core_ = std::make_unique<HostCore>(p, *library_, *boxes_, nullptr, windows_.get(),
                                        std::make_unique<tracking::PidfdProcessWatch>(p.messages));
+    hotkeyGrabs_ = std::make_unique<X11HotkeyGrabs>(x11.keyboard());
+    core_->setHotkeyRegistrar(hotkeyGrabs_.get());
 
     // Main window creation: the window, then the engine start (it tells the hook library the window).
     form_ = std::make_unique<TesMainForm>();
@@ -253,6 +260,7 @@ void DesktopHost::createStation() {
     actions.rowsMenuClosed = [this] {
         if (core_ && core_->running()) core_->tracking().giveFocusToClient();
     };
+    actions.showProductivity = [this] { showProductivity(); };
     actions.splitterReleased = [](const station::splitterWriteBackT& values) {
         if (values.wordVsPhraseRatio) setOption(opt::WordVsPhraseTableWidthRatio, *values.wordVsPhraseRatio);
         if (values.glossaryWidth) setOption(opt::GlossaryTableWidth, *values.glossaryWidth);
@@ -307,6 +315,13 @@ int DesktopHost::run() { return QApplication::exec(); }
 
 void DesktopHost::bringToFront() {
     if (form_) form_->bringToFront();
+}
+
+void DesktopHost::showProductivity() {
+    if (!core_ || !form_) return;
+    engine::gui::openProductivityWindow(form_.get(), [this] {
+        return core_ ? core_->engine().productivity() : engine::ProductivityCounters{};
+    });
 }
 
 void DesktopHost::requestClose() {

@@ -31,6 +31,7 @@ class ProgramApiSink;
 class SingleInstance;
 class TesMainForm;
 class X11HookLibrary;
+class X11HotkeyGrabs;
 
 // Own messages of the main window beyond the platform's.
 namespace mainmsg {
@@ -62,6 +63,8 @@ public:
     station::gui::StationWindow* station() { return station_.get(); }
     HostCore& core() { return *core_; }
     void bringToFront();
+    // The Productivity window (modal): the help menu's "&Productivity..." and the station's rows menu.
+    void showProductivity();
     // Closes the main window (ending the program) from the main loop.
     void requestClose();
 
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<MessageBoxSink> boxes_;
     std::unique_ptr<X11HookLibrary> library_;
     std::unique_ptr<Windows> windows_;
+    std::unique_ptr<X11HotkeyGrabs> hotkeyGrabs_;  // released by the engine stop: outlives the engine
     std::unique_ptr<HostCore> core_;
     std::unique_ptr<TesMainForm> form_;
     // Inside the main window's station panel; it shows the engine's lists, so it goes before them.

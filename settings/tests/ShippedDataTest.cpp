@@ -112,13 +112,28 @@ TEST_P(ShippedGlossaryTest, IsWellFormedLineByLine) {
     EXPECT_TRUE(lines[2].ends_with("\" >"));
     const std::vector<std::string> head = {"", "", "<entries>", ""};
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 7), head);
-    const std::vector<std::string> tail = {"", "</entries>", "", "", "</glossary>"};
-    EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()), tail);
+    // After the entries, the includes that follow them (each a file of the data folder), as the
+    // writer puts them.
+    std::size_t end = lines.size() - 3;
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), (std::vector<std::string>{"", "", "</glossary>"}));
+    if (lines[end - 1].starts_with("<include ")) {
+        while (lines[end - 1].starts_with("<include ")) {
+            const std::string& line = lines[--end];
+            ASSERT_TRUE(reader.read(line)) << line;
+            ASSERT_NE(reader.attribute("file"), nullptr) << line;
+            EXPECT_TRUE(fs::is_regular_file(dataFolder + "/" + *reader.attribute("file"))) << line;
+            EXPECT_EQ(line, "<include file=\"" + xmlEscape(*reader.attribute("file")) + "\" color=\"#FCE3E7\" />");
+        }
+        EXPECT_EQ(lines[--end], "") << c.file;
+    }
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(end) - 2, lines.begin() + static_cast<std::ptrdiff_t>(end)),
+              (std::vector<std::string>{"", "</entries>"}));
 
     // The entries, with the blank lines the writer puts between groups.
+    const bool hotkeys = c.type == "HOTKEY_GLOSSARY_TYPE";
     std::vector<entryT> entries;
     bool blankBefore = false;
-    for (std::size_t i = 7; i + 5 < lines.size(); ++i) {
+    for (std::size_t i = 7; i + 2 < end; ++i) {
         const std::string& line = lines[i];
         if (line.empty()) {
             EXPECT_FALSE(blankBefore) << c.file << " line " << i + 1 << ": two blank lines";
@@ -136,7 +151,9 @@ TEST_P(ShippedGlossaryTest, IsWellFormedLineByLine) {
         EXPECT_EQ(reader.attributes().size(), 2u) << line;
         // Exactly what the writer makes of these values.
         EXPECT_EQ(line, std::string("<data short=\"") + xmlEscape(*shortForm) + "\" long=\"" + xmlEscape(*longForm) + "\" />");
-        EXPECT_NE(longForm->front(), '{') << "a long form of plain text must not start a command: " << line;
+        if (!hotkeys) {
+            EXPECT_NE(longForm->front(), '{') << "a long form of plain text must not start a command: " << line;
+        }
         const entryT entry{*shortForm, *longForm};
         if (!entries.empty()) {
             const entryT& previous = entries.back();
@@ -153,6 +170,8 @@ TEST_P(ShippedGlossaryTest, IsWellFormedLineByLine) {
         const entryT& e = entries[i];
         if (c.type == "TYPO_GLOSSARY_TYPE" || c.type == "MAP_GLOSSARY_TYPE") {
             EXPECT_EQ(e.shortForm, trimmedLower(e.shortForm)) << c.file;
+        } else if (hotkeys) {
+            // Key names: the glossary tests read them back through the key-name rules.
         } else {
             EXPECT_EQ(e.shortForm, lettersRule(e.shortForm)) << c.file;
         }
@@ -186,6 +205,12 @@ TEST_P(ShippedGlossaryTest, IsWellFormedLineByLine) {
 INSTANTIATE_TEST_SUITE_P(
     Data, ShippedGlossaryTest,
     ::testing::Values(glossaryFileCase{"Glossary/#Hotkeys.xglo", "HOTKEY_GLOSSARY_TYPE"},
+                      glossaryFileCase{"Glossary/#Hotkeys/reset_typing_context_with_shift_space.xglo", "HOTKEY_GLOSSARY_TYPE"},
+                      glossaryFileCase{"Glossary/#Hotkeys/function_keys_reset_typing_context.xglo", "HOTKEY_GLOSSARY_TYPE"},
+                      glossaryFileCase{"Glossary/#Hotkeys/switch_glossary_with_control_digit.xglo", "HOTKEY_GLOSSARY_TYPE"},
+                      glossaryFileCase{"Glossary/#Hotkeys/switch_glossary_with_control_shift_digit.xglo", "HOTKEY_GLOSSARY_TYPE"},
+                      glossaryFileCase{"Glossary/#Hotkeys/switch_focus_with_control_slash.xglo", "HOTKEY_GLOSSARY_TYPE"},
+                      glossaryFileCase{"Glossary/#Hotkeys/switch_focus_with_control_shift_slash.xglo", "HOTKEY_GLOSSARY_TYPE"},
                       glossaryFileCase{"Glossary/#Picks.xglo", "PICK_GLOSSARY_TYPE"},
                       glossaryFileCase{"Glossary/#Prime.xglo", "W_N_P_GLOSSARY_TYPE"},
                       glossaryFileCase{"Glossary/#Shields.xglo", "SHIELD_GLOSSARY_TYPE"},
@@ -209,7 +234,7 @@ TEST(ShippedDataTest, NoGlossaryFileIsLeftUnchecked) {
     int count = 0;
     for (const auto& entry : fs::recursive_directory_iterator(dataFolder))
         if (entry.path().extension() == ".xglo") ++count;
-    EXPECT_EQ(count, 10);
+    EXPECT_EQ(count, 16);
 }
 
 TEST(ShippedDataTest, TheStarterGlossaryIsActiveAndKnowsThx) {

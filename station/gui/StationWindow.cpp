@@ -347,9 +347,15 @@ void StationWindow::showRowsMenu(tableKindT kind, QPoint global) {
     QMenu menu(this);
     for (const rowsMenuItemT& item : rowsMenuItems())
         menu.addAction(QString::fromUtf8(item.caption.c_str()))->setData(item.rows);
+    QAction* productivity = nullptr;
+    if (actions_.showProductivity) {
+        menu.addSeparator();
+        productivity = menu.addAction("&Productivity...");
+    }
     QAction* chosen = runMenu ? runMenu(menu, global) : menu.exec(global);
-    if (chosen != nullptr) chooseRows(kind, chosen->data().toInt());
+    if (chosen != nullptr && chosen != productivity) chooseRows(kind, chosen->data().toInt());
     if (actions_.rowsMenuClosed) actions_.rowsMenuClosed();
+    if (chosen != nullptr && chosen == productivity) actions_.showProductivity();
 }
 
 void StationWindow::chooseRows(tableKindT kind, int rows) {

@@ -59,6 +59,8 @@ struct stationActionsT {
     std::function<void(rowsSettingT setting, int rows)> rowsChosen;
     // The rows menu closed (chosen or dismissed): the client back to the foreground if needed.
     std::function<void()> rowsMenuClosed;
+    // The rows menu's "&Productivity..." item (shown when set).
+    std::function<void()> showProductivity;
     // A released splitter of the horizontal station: store these [Station] values.
     std::function<void(const splitterWriteBackT&)> splitterReleased;
     // A released splitter of the vertical station: the client's line count of a table.

@@ -133,5 +133,34 @@ grep -q '^Add Glossary Entry: .*Commands.xglo -> OK$' <<<"$err" || fail "the add
 err=$(cmds 'zqae;' 2>&1 >/dev/null); grep -q -- '-> Cancel$' <<<"$err" || fail "a dialog without an answer was not cancelled: $err"
 "$tool" --answer maybe x >/dev/null 2>&1; [ $? -eq 2 ] || fail "a bad --answer is not a usage error"
 
+# Typing aids: the shipped hotkeys (Control+digit switches the current glossary, Shift+Space resets
+# the typing context), a lone Left Shift hotkey of the user's, typos corrected with their case, a
+# continuation row chosen by its digit, and the productivity counters the run leaves in the settings.
+aids="$data/aids"
+user=$(mktemp -d)
+cp -r "$shipped/." "$user/" && mkdir -p "$user/Temp" && cp "$aids/#Hotkeys.xglo" "$user/Glossary/"
+aid() { "$tool" --user "$user" --glossary "$aids/First.xglo" --glossary "$aids/Second.xglo" "$@"; }
+# The active list: the shipped English glossary, then First (current) and Second.
+out=$(aid 'zqa;{Ctrl 3}zqa;zqb;{Ctrl 2}zqa;zqb;')
+[ "$out" = "first zqa; second first zqb; " ] || fail "Control+1 and Control+2 did not switch the glossary: [$out]"
+out=$(aid 'th{Shift Space}x]')
+[ "$out" = "th x]" ] || fail "Shift+Space did not reset the typing context: [$out]"
+out=$(aid 'Hello{LeftShift}{Shift a}')
+[ "$out" = "Hello[left shift] A" ] || fail "the lone Left Shift hotkey printed: [$out]"
+out=$(aid 'teh Teh, adn')
+[ "$out" = "the The, adn" ] || fail "the typos were corrected as: [$out]"
+out=$("$tool" --glossary "$aids/Phrases.xglo" --show 'the quick ')
+grep -q 'brown fox' <<<"$out" || fail "no continuation row after 'the quick ': $out"
+out=$("$tool" --glossary "$aids/Phrases.xglo" 'the quick 2;')
+[ "$out" = "the quick brown fox jumps " ] || fail "the continuation row chosen by its digit gave: [$out]"
+# thx and the word marker: four keys typed; one backspace and "anks " make the three typed characters seven.
+rm -f "$user/Settings/Tessary.ini.bak"
+sed -i '/^\[Productivity\]/,/^\[/{/^History/d}' "$user/Settings/Tessary.ini"
+[ "$("$tool" --user "$user" --glossary "$user/Glossary/English.xglo" 'thx]')" = "thanks " ] || fail "thx] did not expand"
+productivity=$(tr -d '\r' <"$user/Settings/Tessary.ini" | sed -n '/^\[Productivity\]/,/^\[/p')
+grep -qx 'History KeysTyped=4' <<<"$productivity" || fail "the keys typed were not stored: $productivity"
+grep -qx 'History Characters=7' <<<"$productivity" || fail "the characters obtained were not stored: $productivity"
+rm -rf "$user"
+
 [ $failures -eq 0 ] && echo "all tes-sim checks passed"
 exit $failures

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program on a real X display (run under run-under-xvfb.sh): tessary on a fresh copy of the
 # shipped data, the logging test client in front, keys typed with xdotool.
-#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long|client-first|terminal|keys|api|commands]
+#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long|client-first|terminal|keys|api|commands|hotkeys]
 # basic: a short form and the word marker give the long form (also a 30-character one); a second
 # tessary exits 0 and leaves the first running.
 # long: a 2,000-character long form arrives whole, and keys typed during its production arrive
@@ -15,6 +15,9 @@
 # the client, the entry is deleted again, and the program closes with its settings saved.
 # commands: a long form launches a second test client (no shell between), another activates it by
 # its title and types into it; window commands maximise and restore the client (geometry read back).
+# hotkeys: a Control+Alt+letter hotkey of the user's hotkey glossary types its long form and the
+# client never gets the letter; a lone Right Control hotkey types its own; after SIGTERM the
+# [Productivity] keys of the settings hold the session's counts.
 # terminal: a long form that a text editor would get pasted arrives whole in xterm (Ctrl+V does not
 # paste in terminals: the shipped settings type it there), and Enter typed during it after it.
 # input: a click in the client during a production never reaches it (one after it does); with a slow
@@ -66,6 +69,12 @@ lines = "".join('<data short="%s" long=%s />\n' % (s, quoteattr(l)) for s, l in 
 open(glossary, "w", encoding="latin-1").write(text.replace("</entries>", lines + "</entries>"))
 PY
   grep -q 'short="zqgo"' "$user/Glossary/English.xglo" || fail "command entries not added"
+fi
+if [ "$mode" = hotkeys ]; then
+  # The user's own hotkeys, beside the shipped ones the hotkey glossary includes.
+  hotkeys="<data short=\"ctrl alt K\" long=\"Kind regards\" />\n<data short=\"LoneRightControl\" long=\"[rc]\" />"
+  sed -i "s|</entries>|${hotkeys}\n</entries>|" "$user/Glossary/#Hotkeys.xglo"
+  grep -q 'LoneRightControl' "$user/Glossary/#Hotkeys.xglo" || fail "test hotkeys not added"
 fi
 # The test client cannot paste: long texts are typed to it.
 printf '\n[tes_x11_testclient]\nCopyPasteLevel=100000\n\n[tes_x11_testclient::TesTestClient]\nCopyPasteLevel=100000\n' \
@@ -411,6 +420,24 @@ prefs="$user/Settings/UserPref.ini"
 grep -q '^\[tes_editor' "$prefs" || fail "an ordinary window of a new program got no client section"
 ! grep -q '^\[tes_panel\|^\[tes_desktop' "$prefs" || fail "a desktop window became a client: $(grep '^\[tes_' "$prefs" | tr '\n' ' ')"
 echo "ok: a panel and the desktop window never become the client; an ordinary window does"
+exit 0
+
+elif [ "$mode" = hotkeys ]; then
+xdotool key ctrl+alt+k
+wait_for 10 text_is 'thanks Kind regards ' || fail "Control+Alt+k gave '$(text)', expected 'thanks Kind regards '"
+echo "ok: a Control+Alt+letter hotkey types its long form, and the letter does not reach the client"
+xdotool key Control_R
+wait_for 10 text_is 'thanks Kind regards [rc] ' || fail "a lone Right Control gave '$(text)'"
+echo "ok: a lone Right Control hotkey types its long form"
+kill -TERM "$tes_pid"; wait "$tes_pid"; status=$?; tes_pid=""
+[ $status -eq 0 ] || fail "tessary ended with status $status after SIGTERM"
+# thx] is four keys and each hotkey one; thanks and its space are seven characters (three typed, one
+# taken back, five produced), the hotkeys' long forms with their spaces thirteen and five.
+productivity=$(sed -n '/^\[Productivity\]/,/^\[/p' "$user/Settings/Tessary.ini" | tr -d '\r')
+grep -qx 'History KeysTyped=6' <<<"$productivity" || fail "the settings after SIGTERM hold: $productivity"
+grep -qx 'History Characters=25' <<<"$productivity" || fail "the settings after SIGTERM hold: $productivity"
+grep -q '^History Date=[0-9][0-9]/[0-9][0-9]/[0-9]\{4\}$' <<<"$productivity" || fail "no history date: $productivity"
+echo "ok: after SIGTERM the [Productivity] keys hold the session's counts"
 exit 0
 
 elif [ "$mode" = long ]; then

@@ -142,8 +142,8 @@ TEST_F(HookScenario, TypedCharactersFeedTheContextAndReachTheClient) {
     EXPECT_EQ(word(), "ac");
     desk.typeText(" ");
     EXPECT_EQ(word(), "");
-    EXPECT_EQ(engine.keysTyped(), 5u);
-    EXPECT_EQ(engine.charactersObtained(), 5u);
+    EXPECT_EQ(engine.productivity().keysTyped(), 5);
+    EXPECT_EQ(engine.productivity().charactersObtained(), 5);
 }
 
 TEST_F(HookScenario, HelloSpaceBackspaceGivesTheWordBack) {
@@ -237,7 +237,7 @@ TEST_F(HookScenario, DisabledHookPassesEverything) {
     desk.typeText("ab");
     EXPECT_EQ(clientText(), "ab");
     EXPECT_EQ(line(), "");
-    EXPECT_EQ(engine.keysTyped(), 0u);
+    EXPECT_EQ(engine.productivity().keysTyped(), 0);
 }
 
 TEST_F(HookScenario, ControlTapTaggedKeyGoesStraightToItsWindow) {
@@ -552,7 +552,7 @@ TEST_F(HookScenario, DeadAcuteThenEIsOneProducedCharacter) {
     EXPECT_EQ(clientText(), "\xC3\xA9");
     EXPECT_EQ(line(), "\xE9");
     EXPECT_EQ(word(), "\xE9");
-    EXPECT_EQ(engine.keysTyped(), 2u);
+    EXPECT_EQ(engine.productivity().keysTyped(), 2);
 }
 
 TEST_F(HookScenario, DeadKeyThatDoesNotCombineGivesBothCharacters) {

@@ -20,7 +20,7 @@
 #include "station/gui/QtConvert.h"
 #include "station/gui/StationTable.h"
 #include "station/gui/StationWindow.h"
-#include "station/gui/tests/QtTestApp.h"
+#include "base/testing/QtTestApp.h"
 #include "station/tests/StationGlossaries.h"
 
 namespace tes::station::gui {

@@ -19,7 +19,7 @@
 #include "station/gui/QtConvert.h"
 #include "station/gui/StationTable.h"
 #include "station/gui/StationWindow.h"
-#include "station/gui/tests/QtTestApp.h"
+#include "base/testing/QtTestApp.h"
 
 namespace tes::station::gui {
 namespace {
@@ -232,6 +232,20 @@ TEST_F(StationWidgets, RightPressesAndTheRowsMenu) {
     QTest::mouseClick(station->table(tableKindT::Phrase).viewport(), Qt::RightButton, {}, QPoint(150, 7 * rowHeight + 3));
     QTest::mouseClick(station->table(tableKindT::Glossary).viewport(), Qt::RightButton, {}, QPoint(60, rowHeight / 2));
     EXPECT_EQ(calls, (std::vector<std::string>{"rows 0 8", "closed", "entry 0", "options", "glossary menu"}));
+}
+
+TEST_F(StationWidgets, TheRowsMenuOpensTheProductivityWindow) {
+    std::vector<std::string> calls;
+    actions.rowsChosen = [&](rowsSettingT, int) { calls.push_back("rows"); };
+    actions.rowsMenuClosed = [&] { calls.push_back("closed"); };
+    actions.showProductivity = [&] { calls.push_back("productivity"); };
+    rewire();
+    station->runMenu = [&](QMenu& menu, QPoint) -> QAction* {
+        EXPECT_EQ(menu.actions().last()->text(), "&Productivity...");
+        return menu.actions().last();
+    };
+    station->showRowsMenu(tableKindT::Word, QPoint(0, 0));
+    EXPECT_EQ(calls, (std::vector<std::string>{"closed", "productivity"}));
 }
 
 TEST_F(StationWidgets, VerticalRowsMenuSetsTheTablesLines) {

@@ -6,13 +6,13 @@
 #include <QApplication>
 #include <memory>
 
-namespace tes::station::gui::qttest {
+namespace tes::testing::qt {
 
 class qtApplicationEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "station_gui_test";
+        static char name[] = "qt_test";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
     }
@@ -25,4 +25,4 @@ private:
 inline ::testing::Environment* const qtApplication =
     ::testing::AddGlobalTestEnvironment(new qtApplicationEnvironment);
 
-}  // namespace tes::station::gui::qttest
+}  // namespace tes::testing::qt
