@@ -171,6 +171,28 @@ commands::dialogAnswerT HostCore::CommandHostImpl::openDialog(const commands::di
     return core_.windows_.openDialog(request);
 }
 
+commands::formAnswerT HostCore::CommandHostImpl::showForm(const formT& form) {
+    // The form belongs to the main window: a minimised one comes back first.
+    if (core_.windows_.mainWindowMinimized()) core_.windows_.restoreMainWindow();
+    tracking::ClientTracking& tracking = core_.tracking_;
+    std::optional<platform::Rect> clientRect;
+    if (tracking.clientWindow() != platform::kNoWindow)
+        clientRect = core_.platform_.windows.windowRect(core_.platform_.windows.rootWindow(tracking.clientWindow()));
+    commands::formAnswerT answer = core_.windows_.showForm(form, clientRect);
+    tracking.giveFocusToClient();
+    return answer;
+}
+
+std::optional<std::string> HostCore::CommandHostImpl::setVariable(const std::string& glossaryFile,
+                                                                  const std::string& name, const std::string& value) {
+    if (!core_.resolveSources_) return std::string("Technical error.");
+    return core_.resolveSources_->setVariable(glossaryFile, name, value);
+}
+
+void HostCore::CommandHostImpl::holdPrivateVariable(const std::string& name, const std::string& value) {
+    if (core_.resolution_) core_.resolution_->holdPrivateVariable(name, value);
+}
+
 void HostCore::CommandHostImpl::resume() { core_.resumer_.resume(); }
 
 }  // namespace tes::host

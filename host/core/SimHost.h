@@ -34,8 +34,8 @@ struct simHostOptionsT {
     CommandRunner* commands = nullptr;    // the long-form commands beyond the producer's own
     HostWindows* windows = nullptr;       // the program's windows (none when null)
     std::optional<dates::localTimeT> now;  // the moment date tokens print (the system's clock when unset)
-    // The answers to the dialogs long forms open, in order ("ok" or "cancel"); used when windows is null.
-    std::vector<std::string> answers;
+    // The answers to the dialogs and forms long forms open, in order; used when windows is null.
+    std::vector<simAnswerT> answers;
 };
 
 // The layouts the simulated desktop has.
