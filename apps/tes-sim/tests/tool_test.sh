@@ -141,8 +141,9 @@ err=$(cmds --answer ok --field first=Ann --field last=lee 'zqfm;' 2>&1 >/dev/nul
 out=$(cmds --answer ok --field first=Ann --field last=lee 'zqfm;' 2>/dev/null)
 [ "$out" = "Dear Ann LEE, " ] || fail "the form's answers printed: [$out]"
 grep -q '^Form Letter: first=Ann, last=LEE -> OK$' <<<"$err" || fail "the form was not answered: $err"
+# A field left alone keeps its initial value as written.
 out=$(cmds --answer ok --field 'first={Tab}<b>' 'zqfm;' 2>/dev/null)
-[ "$out" = "Dear {Tab}<b> DOE, " ] || fail "a value holding keys was not produced as text: [$out]"
+[ "$out" = "Dear {Tab}<b> Doe, " ] || fail "a value holding keys was not produced as text: [$out]"
 out=$(cmds --answer cancel --field first=Ann 'zqfm;' 2>/dev/null)
 [ "$out" = "Dear " ] || fail "a cancelled form went on: [$out]"
 err=$(cmds 'zqfb;' 2>&1 >/dev/null); out=$(cmds 'zqfb;' 2>/dev/null)
