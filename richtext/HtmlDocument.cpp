@@ -17,14 +17,17 @@ namespace {
 // markup text the copy left out, near enough to stay linear.
 constexpr std::size_t kLookAhead = 256;
 
-struct styledCharT {
-    char16_t c;
-    CharFormat format;
+// The HTML's visible text, each character with the index of its format (formats are shared by the
+// characters of an element, not copied for each).
+struct visibleTextT {
+    std::u16string text;
+    std::vector<std::size_t> format;  // per character, into formats
+    std::vector<CharFormat> formats{CharFormat{}};
 };
 
 struct openElementT {
     std::string name;  // lower case
-    CharFormat format;
+    std::size_t format;
     bool hidden;  // head, title: no visible text
 };
 
@@ -157,34 +160,43 @@ void applyTag(std::string_view name, const HtmlToken& tag, CharFormat& format) {
 }
 
 // The HTML's visible characters with their formats; block boundaries and line breaks as "\n".
-std::vector<styledCharT> visibleText(std::string_view html) {
-    std::vector<styledCharT> out;
+visibleTextT visibleText(std::string_view html) {
+    visibleTextT out;
     std::vector<openElementT> open;
-    auto current = [&open] { return open.empty() ? CharFormat{} : open.back().format; };
+    auto current = [&open] { return open.empty() ? std::size_t{0} : open.back().format; };
     auto hidden = [&open] { return !open.empty() && open.back().hidden; };
+    auto add = [&out](char16_t c, std::size_t format) {
+        out.text += c;
+        out.format.push_back(format);
+    };
     for (const HtmlToken& token : tokenizeHtml(html)) {
         switch (token.kind) {
             case HtmlTokenKind::StartTag: {
                 const std::string name = lowered(token.name);
-                if (name == "br" || name == "hr" || (isBlock(name) && !hidden())) out.push_back({u'\n', current()});
+                if (name == "br" || name == "hr" || (isBlock(name) && !hidden())) add(u'\n', current());
                 if (isVoid(name) || token.selfClosing) break;
-                CharFormat format = current();
+                CharFormat format = out.formats[current()];
                 applyTag(name, token, format);
-                open.push_back({name, format, hidden() || name == "head" || name == "title"});
+                std::size_t index = current();
+                if (!(format == out.formats[index])) {
+                    index = out.formats.size();
+                    out.formats.push_back(std::move(format));
+                }
+                open.push_back({name, index, hidden() || name == "head" || name == "title"});
                 break;
             }
             case HtmlTokenKind::EndTag: {
                 const std::string name = lowered(token.name);
                 const auto match = std::find_if(open.rbegin(), open.rend(), [&name](const openElementT& e) { return e.name == name; });
                 if (match != open.rend()) open.erase(std::next(match).base(), open.end());
-                if (isBlock(name) && !hidden()) out.push_back({u'\n', current()});
+                if (isBlock(name) && !hidden()) add(u'\n', current());
                 break;
             }
             case HtmlTokenKind::Text:
             case HtmlTokenKind::Entity:
             case HtmlTokenKind::Cdata:
                 if (hidden()) break;
-                for (const char16_t c : decodeHtmlText(token.raw)) out.push_back({c, current()});
+                for (const char16_t c : decodeHtmlText(token.raw)) add(c, current());
                 break;
             default:
                 break;
@@ -265,32 +277,32 @@ void writePiece(std::string& out, std::u16string_view text, const CharFormat& fo
 RichDocument formatFromHtml(std::u16string_view plainText, std::string_view html) {
     const RichDocument plain = RichDocument::fromPlainText(plainText);
     const std::u16string& text = plain.text();
-    const std::vector<styledCharT> visible = visibleText(html);
+    const visibleTextT visible = visibleText(html);
+    const std::size_t count = visible.text.size();
     RichDocument out;
-    std::size_t next = 0;  // in visible
-    CharFormat last;
+    std::size_t next = 0;   // in the visible text
+    std::size_t last = 0;   // the format of the character before
     std::size_t runStart = 0;
-    CharFormat runFormat = last;
+    std::size_t runFormat = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
-        CharFormat format = last;
+        std::size_t format = last;
         if (i < text.size()) {
             const char16_t c = text[i];
             if (isSpaceLike(c)) {
                 // White space takes the format of the HTML's white space at that place, if any.
-                if (next < visible.size() && isSpaceLike(visible[next].c)) format = visible[next++].format;
+                if (next < count && isSpaceLike(visible.text[next])) format = visible.format[next++];
             } else {
-                const std::size_t end = std::min(visible.size(), next + kLookAhead);
-                for (std::size_t k = next; k < end; ++k) {
-                    if (visible[k].c != c) continue;
-                    format = visible[k].format;
-                    next = k + 1;
-                    break;
+                const std::size_t ahead = std::min(count - std::min(count, next), kLookAhead);
+                const std::size_t found = std::u16string_view(visible.text).substr(next, ahead).find(c);
+                if (found != std::u16string_view::npos) {
+                    format = visible.format[next + found];
+                    next += found + 1;
                 }
             }
             last = format;
         }
-        if (i == text.size() || !(format == runFormat)) {
-            out.append(std::u16string_view(text).substr(runStart, i - runStart), runFormat);
+        if (i == text.size() || format != runFormat) {
+            out.append(std::u16string_view(text).substr(runStart, i - runStart), visible.formats[runFormat]);
             runStart = i;
             runFormat = format;
         }
