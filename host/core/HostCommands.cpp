@@ -9,6 +9,9 @@ namespace tes::host {
 
 namespace {
 
+constexpr std::uint64_t kFocusBackWaitMs = 1000;
+constexpr std::chrono::milliseconds kFocusBackPoll{10};
+
 commands::rowKindT rowKindOf(std::uint8_t kind) {
     switch (kind) {
         case engine::rowkind::Continuation: return commands::rowKindT::Continuation;
@@ -175,11 +178,26 @@ commands::formAnswerT HostCore::CommandHostImpl::showForm(const formT& form) {
     // The form belongs to the main window: a minimised one comes back first.
     if (core_.windows_.mainWindowMinimized()) core_.windows_.restoreMainWindow();
     tracking::ClientTracking& tracking = core_.tracking_;
+    platform::Windows& windows = core_.platform_.windows;
+    const platform::WindowId client =
+        tracking.clientWindow() != platform::kNoWindow ? windows.rootWindow(tracking.clientWindow()) : platform::kNoWindow;
     std::optional<platform::Rect> clientRect;
-    if (tracking.clientWindow() != platform::kNoWindow)
-        clientRect = core_.platform_.windows.windowRect(core_.platform_.windows.rootWindow(tracking.clientWindow()));
+    if (client != platform::kNoWindow) clientRect = windows.windowRect(client);
     commands::formAnswerT answer = core_.windows_.showForm(form, clientRect);
+    if (answer.answer == commands::dialogAnswerT::Unavailable) return answer;
+    // The window manager hands the focus on a little later, the closed form's owner first: the main
+    // window takes it, then the client, whom the rest of the long form (resumed by the answer) must
+    // reach.
+    auto waitForForeground = [this, &windows](platform::WindowId window) {
+        const std::uint64_t start = core_.platform_.clock.nowMs();
+        while (window != platform::kNoWindow && windows.foregroundWindow() != window &&
+               core_.platform_.clock.nowMs() - start < kFocusBackWaitMs)
+            core_.platform_.messages.dispatchFor(kFocusBackPoll);
+    };
+    const platform::WindowId main = core_.windows_.mainWindow();
+    if (main != platform::kNoWindow && tracking.forceForeground(main)) waitForForeground(main);
     tracking.giveFocusToClient();
+    waitForForeground(client);
     return answer;
 }
 

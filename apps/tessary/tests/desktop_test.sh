@@ -223,7 +223,7 @@ if [ "$mode" = form ]; then
   echo "ok: the form comes to the front above the client, centred on it"
   # No minimise button asked for (openbox keeps its own button whatever a program asks): the Motif
   # hints give the functions (flag 1) without minimising (function 8).
-  read -r hint_flags hint_functions < <(xprop -id "$form" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
+  read -r hint_flags hint_functions _ < <(xprop -id "$form" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
   [ $((hint_flags & 1)) -eq 1 ] && [ $((hint_functions & 8)) -eq 0 ] ||
     fail "the form asks for a minimise function: $(xprop -id "$form" _MOTIF_WM_HINTS)"
   if [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
