@@ -1,10 +1,12 @@
 // Throughput of the rich-text engine on generated documents of about 5 MB: RTF read and write, HTML
-// tokenizing, the HTML case change and HTML to plain text. Figures are bytes of input (for writing:
+// tokenizing, the HTML case change, HTML to plain text, the HTML's formats over its text and the
+// HTML fragment written. Figures are bytes of input (for writing:
 // of output) per second.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "richtext/HtmlDocument.h"
 #include "richtext/HtmlText.h"
 #include "richtext/HtmlTokenizer.h"
 #include "richtext/Rtf.h"
@@ -97,6 +99,28 @@ void BM_HtmlToPlainText(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
 }
 BENCHMARK(BM_HtmlToPlainText)->Unit(benchmark::kMillisecond);
+
+// The formats of the HTML laid over its plain text, and the fragment written back (what a clipboard
+// transformation of an HTML copy does besides the transformation itself).
+void BM_HtmlFormatsOverText(benchmark::State& state) {
+    const std::string& html = htmlSample();
+    const std::u16string plain = tes::htmlToPlainText(html);
+    for (auto _ : state) benchmark::DoNotOptimize(tes::formatFromHtml(plain, html));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
+}
+BENCHMARK(BM_HtmlFormatsOverText)->Unit(benchmark::kMillisecond);
+
+void BM_HtmlFragmentWrite(benchmark::State& state) {
+    const tes::RichDocument doc = makeDocument();
+    std::size_t written = 0;
+    for (auto _ : state) {
+        const std::string html = tes::writeHtmlFragment(doc);
+        written += html.size();
+        benchmark::DoNotOptimize(html.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(written));
+}
+BENCHMARK(BM_HtmlFragmentWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

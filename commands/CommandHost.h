@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "production/FormInputDef.h"
+
 namespace tes::commands {
 
 // An entry of the active glossary list (program text).
@@ -53,6 +55,12 @@ enum class dialogAnswerT { Unavailable, Ok, Cancel };
 
 enum class entryMoveT { Up, Down, Top, Bottom };
 
+// What the user answered in a form: with Ok, the fields' texts (program text) in the order of its inputs.
+struct formAnswerT {
+    dialogAnswerT answer = dialogAnswerT::Unavailable;
+    std::vector<std::string> values;
+};
+
 class CommandHost {
 public:
     virtual ~CommandHost() = default;
@@ -87,6 +95,19 @@ public:
 
     // --- dialogs
     virtual dialogAnswerT openDialog(const dialogRequestT&) { return dialogAnswerT::Unavailable; }
+    // Shows a form in front of the client and waits for the user's answer; the client has the focus
+    // again afterwards.
+    virtual formAnswerT showForm(const formT&) { return {}; }
+
+    // --- variables
+    // Sets a variable as SetVariable does (empty file: the special variable glossary); the message
+    // on failure.
+    virtual std::optional<std::string> setVariable(const std::string& /*glossaryFile*/, const std::string& /*name*/,
+                                                   const std::string& /*value*/) {
+        return std::nullopt;
+    }
+    // A value that references see until the expansion that goes on now ends; never written to a file.
+    virtual void holdPrivateVariable(const std::string& /*name*/, const std::string& /*value*/) {}
     // Continues the expansion that was stopped to show a dialog (a production of "{Resume}").
     virtual void resume() {}
 };

@@ -7,6 +7,7 @@ namespace tes::commands {
 CommandModules::CommandModules(const platform::Platform& platform, CommandHost& host, CommandRunner* next)
     : glossaries_(host),
       entries_(host, platform.clipboard),
+      forms_(host),
       launches_(platform.processes, host),
       windows_(platform.windows, platform.messages, platform.clock, host),
       station_(host),
@@ -32,6 +33,7 @@ commandResultT CommandModules::run(std::uint8_t kind, std::uint8_t subKind, cons
         case MOVE_HIGHLIGHTED_EXPANSION_KEY:
         case EDIT_GLOSSARY_INCLUDES_KEY:
         case ENRICH_GLOSSARY_KEY: return entries_.run(kind, subKind, content, steps);
+        case TESSARY_FORM_KEY: return forms_.run(content, steps);
         case SHELL_EXECUTE_KEY: return launches_.run(subKind, content, steps);
         case WINDOW_CONTROL_KEY:
         case REFRESH_CLIENT_KEY: return windows_.run(kind, subKind, content, steps);

@@ -1,6 +1,6 @@
 #pragma once
 // The commands of long forms that are not input, one module per group, behind the producer's
-// CommandRunner: glossary commands, entry dialogs, launching, window commands, the station's tables
+// CommandRunner: glossary commands, entry dialogs, forms, launching, window commands, the station's tables
 // and the program's modes. What no module takes goes to the next runner.
 #include <cstdint>
 #include <optional>
@@ -8,6 +8,7 @@
 
 #include "commands/CommandHost.h"
 #include "commands/EntryCommands.h"
+#include "commands/FormCommands.h"
 #include "commands/GlossaryCommands.h"
 #include "commands/LaunchCommands.h"
 #include "commands/StationCommands.h"
@@ -28,6 +29,7 @@ public:
 private:
     GlossaryCommands glossaries_;
     EntryCommands entries_;
+    FormCommands forms_;
     LaunchCommands launches_;
     WindowCommands windows_;
     StationCommands station_;

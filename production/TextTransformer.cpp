@@ -10,6 +10,7 @@
 #include "production/TextClasses.h"
 #include "production/TitleCase.h"
 #include "richtext/CaseMap.h"
+#include "richtext/HtmlDocument.h"
 #include "richtext/Rtf.h"
 
 namespace tes {
@@ -42,7 +43,13 @@ std::unique_ptr<textTransformerT> textTransformerT::fromPlainText(std::u16string
     return std::unique_ptr<textTransformerT>(new textTransformerT(RichDocument::fromPlainText(text), false));
 }
 
+std::unique_ptr<textTransformerT> textTransformerT::fromHtml(std::u16string_view text, std::string_view html) {
+    return std::unique_ptr<textTransformerT>(new textTransformerT(formatFromHtml(text, html), true));
+}
+
 std::string textTransformerT::richText() const { return writeRtf(document_); }
+
+std::string textTransformerT::html() const { return writeHtmlFragment(document_); }
 
 // --- case
 

@@ -1,6 +1,6 @@
 #pragma once
 // The text side of the clipboard cache: a rich document loaded from the rich text, else the Unicode
-// text, else the ANSI text. Every transformation works on the whole document and keeps the formats
+// text, else the ANSI text (or that text with the formats of the HTML copied with it). Every transformation works on the whole document and keeps the formats
 // of the characters it keeps.
 #include <memory>
 #include <string>
@@ -15,6 +15,8 @@ class textTransformerT : public formatTransformerT {
 public:
     static std::unique_ptr<textTransformerT> fromRichText(std::string_view rtf);
     static std::unique_ptr<textTransformerT> fromPlainText(std::u16string_view text);
+    // The plain text with the formats of the HTML copied with it (UTF-8).
+    static std::unique_ptr<textTransformerT> fromHtml(std::u16string_view text, std::string_view html);
 
     bool loadedFromRichText() const { return fromRichText_; }
     const RichDocument& document() const { return document_; }
@@ -26,6 +28,7 @@ public:
     // The text for the text formats, line breaks CR LF; the document written as RTF.
     std::u16string plainText() const { return plainTextWithCrLf(document_); }
     std::string richText() const;
+    std::string html() const;  // a UTF-8 fragment
 
     void capitalize(const keyArgsT&) override;
     void lowerCase(const keyArgsT&) override;

@@ -34,7 +34,11 @@ std::unique_ptr<cacheT> loadCache(const clipboardContentT& content) {
     if (content.richText) cache->text = textTransformerT::fromRichText(*content.richText);
     else if (content.unicodeText) cache->text = textTransformerT::fromPlainText(*content.unicodeText);
     else if (content.ansiText) cache->text = textTransformerT::fromPlainText(utf16FromAnsi(*content.ansiText));
-    if (fragment) cache->html = std::make_unique<htmlTransformerT>(std::move(*fragment));
+    if (fragment) {
+        const std::u16string plain = cache->text ? cache->text->document().text() : htmlToPlainText(*fragment);
+        cache->htmlText = textTransformerT::fromHtml(plain, *fragment);
+        cache->html = std::make_unique<htmlTransformerT>(std::move(*fragment));
+    }
     return cache;
 }
 
@@ -54,6 +58,9 @@ clipboardWriteT contentToWrite(const cacheT& cache) {
     if (cache.html && cache.html->active() && cache.hasHtml) {
         out.html = buildHtmlFormat(cache.html->fragment());
         html = testsOf(*cache.html);
+    } else if (cache.htmlText && cache.htmlText->active() && cache.hasHtml) {
+        out.html = buildHtmlFormat(cache.htmlText->html());
+        html = testsOf(*cache.htmlText);
     }
 
     if ((rich && rich->unchanged) || (html && html->unchanged)) {
@@ -83,6 +90,10 @@ TransformCache::applyResultT TransformCache::apply(std::uint8_t subKind, std::st
     transformServicesT services{glossaries_, {}};
     if (cache_->text && cache_->text->active()) cache_->text->apply(subKind, args, services);
     if (services.failure.empty() && cache_->html && cache_->html->active()) cache_->html->apply(subKind, args, services);
+    if (services.failure.empty() && cache_->htmlText && cache_->htmlText->active()) {
+        transformServicesT quiet{glossaries_, {}};  // its failures are the text side's, reported once
+        cache_->htmlText->apply(subKind, args, quiet);
+    }
     return {true, std::move(services.failure)};
 }
 

@@ -23,6 +23,9 @@ struct cacheT {
     bool hasHtml = false;         // "HTML Format" present (with a readable fragment) and no rich text
     std::unique_ptr<textTransformerT> text;  // when any text or rich text was present
     std::unique_ptr<htmlTransformerT> html;  // when hasHtml
+    // The text with the HTML's formats, when hasHtml: written as the HTML when the HTML side cannot
+    // take a transformation (title case, the lines...), so that the formatting is kept.
+    std::unique_ptr<textTransformerT> htmlText;
 };
 
 // Loads a cache from what the clipboard held; none when it held no text, rich text or HTML.
@@ -30,7 +33,7 @@ std::unique_ptr<cacheT> loadCache(const clipboardContentT& content);
 
 // What flushing the cache writes: the text formats when the text transformer is active and text
 // was held, the RTF when it is active and rich text was held, the "HTML Format" built from the
-// fragment when the HTML transformer is active; and the paste directive: Unchanged when the rich
+// fragment when the HTML transformer is active, else from the formatted text; and the paste directive: Unchanged when the rich
 // text or the HTML is unchanged, else Empty when the text changed and any written representation
 // is empty, else None.
 clipboardWriteT contentToWrite(const cacheT& cache);

@@ -3,7 +3,7 @@
 // production to its end and prints the client's text.
 //
 //   tes-sim [--user DIR] [--glossary FILE]... [--layout us|us-intl|de] [--app EXE[:CLASS]] [--now MOMENT]
-//           [--answer ok|cancel]... [--show] [--window] TYPED
+//           [--answer ok|cancel [--field NAME=TEXT]...]... [--show] [--window] TYPED
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: tes-sim [--user DIR] [--glossary FILE]... [--layout us|us-intl|de] [--app EXE[:CLASS]]\n"
-    "               [--now \"YYYY-MM-DD HH:MM:SS\"] [--answer ok|cancel]... [--show] [--window] TYPED\n"
+    "               [--now \"YYYY-MM-DD HH:MM:SS\"] [--answer ok|cancel [--field NAME=TEXT]...]...\n"
+    "               [--show] [--window] TYPED\n"
     "\n"
     "Types TYPED into a simulated text client of application EXE (default gedit:Gedit) and prints the\n"
     "client's text. TYPED is a long form: text is typed as keys of the layout, key tokens such as\n"
@@ -31,6 +32,8 @@ constexpr std::string_view kUsage =
     "                   formatted in the LC_TIME locale of the environment\n"
     "  --answer ok|cancel answers the next dialog a long form opens (each is written to standard\n"
     "                   error as it opens; a dialog without an answer is cancelled)\n"
+    "  --field NAME=TEXT types TEXT into the field NAME of the form the last --answer answers (a\n"
+    "                   field not named keeps its initial value)\n"
     "  --show           prints the word and phrase lists after each key\n"
     "  --window         prints the client window's state and place after its text\n"
     "Long forms run every command. Launched programs are not run: one starts when it exists on\n"
@@ -93,7 +96,16 @@ bool parseArguments(int argc, char** argv, argumentsT& args, std::string& error)
                 error = "--answer needs ok or cancel, not " + answer;
                 return false;
             }
-            args.options.answers.push_back(answer);
+            args.options.answers.push_back({answer, {}});
+        } else if (arg == "--field") {
+            std::string field;
+            if (!value(field)) return false;
+            const std::size_t eq = field.find('=');
+            if (args.options.answers.empty() || eq == std::string::npos || eq == 0) {
+                error = "--field needs NAME=TEXT after an --answer, not " + field;
+                return false;
+            }
+            args.options.answers.back().fields.emplace_back(field.substr(0, eq), field.substr(eq + 1));
         } else if (arg == "--user") {
             if (!value(args.options.userFolder)) return false;
         } else if (arg == "--glossary") {

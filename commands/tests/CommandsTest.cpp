@@ -8,6 +8,7 @@
 #include "commands/Commands.h"
 #include "platform/sim/SimDesktop.h"
 #include "production/KeyDef.h"
+#include "production/KeyArgs.h"
 #include "production/KeyParse.h"
 
 namespace tes::commands {
@@ -28,6 +29,11 @@ public:
     std::optional<entryRefT> highlighted;
     std::vector<dialogRequestT> dialogs;
     dialogAnswerT answer = dialogAnswerT::Unavailable;
+    std::vector<formT> forms;
+    formAnswerT formAnswer;
+    std::vector<std::string> variablesSet;  // "file|name=value"
+    std::vector<std::string> held;          // "name=value"
+    std::string refusedName;                // setVariable fails for it
     int resumed = 0;
 
     std::string userFolder() const override { return folder; }
@@ -55,6 +61,19 @@ public:
     dialogAnswerT openDialog(const dialogRequestT& request) override {
         dialogs.push_back(request);
         return answer;
+    }
+    formAnswerT showForm(const formT& form) override {
+        forms.push_back(form);
+        return formAnswer;
+    }
+    std::optional<std::string> setVariable(const std::string& file, const std::string& name,
+                                           const std::string& value) override {
+        if (name == refusedName) return "Invalid variable name: " + name;
+        variablesSet.push_back(file + "|" + name + "=" + value);
+        return std::nullopt;
+    }
+    void holdPrivateVariable(const std::string& name, const std::string& value) override {
+        held.push_back(name + "=" + value);
     }
     void resume() override { ++resumed; }
 };
@@ -364,6 +383,73 @@ TEST_F(CommandsTest, AddEntryTakesItsLongFormFromTheClipboard) {
     ASSERT_EQ(steps_.pushed.size(), 2u);
     EXPECT_EQ(steps_.pushed[0].kind, ADD_GLOSSARY_ENTRY_DIALOG_KEY);
     EXPECT_EQ(steps_.pushed[1].kind, COPY_KEY);
+}
+
+// ------------------------------------------------------------------------------------------ forms
+
+// The form command as the expander hands it over: the definition and resumeUponOK as arguments.
+std::string formCommand(const std::string& definition, bool resume) {
+    keyArgsT args;
+    args.setText("xml", definition);
+    args.setBool("resumeUponOK", resume);
+    return writeCommand("TessaryForm", args.writePretty());
+}
+
+const char* const kTwoInputs =
+    "<form title=\"Visit\" variableGlossary=\"Vars.xglo\">\n"
+    "<input type=\"text\" label=\"First\" name=\"first\" value=\"Ann\"/>\n"
+    "<input type=\"password\" label=\"Secret\" name=\"pw\"/>\n"
+    "<input type=\"number\" label=\"Age\" name=\"age\"/>\n"
+    "</form>";
+
+TEST_F(CommandsTest, AFormStoresItsAnswersInOrderAndResumesAfterOk) {
+    host_.formAnswer = {dialogAnswerT::Ok, {"{Tab} & <b>", "s3cret", "42"}};
+    EXPECT_EQ(run(formCommand(kTwoInputs, true)), commandResultT::Continue);
+    ASSERT_EQ(host_.forms.size(), 1u);
+    EXPECT_EQ(host_.forms[0].title, "Visit");
+    ASSERT_EQ(host_.forms[0].inputs.size(), 3u);
+    EXPECT_EQ(host_.forms[0].inputs[0].value, "Ann");
+    // The password never reaches a glossary: the resumed expansion alone sees it.
+    EXPECT_EQ(host_.variablesSet, (std::vector<std::string>{"Vars.xglo|first={Tab} & <b>", "Vars.xglo|age=42"}));
+    EXPECT_EQ(host_.held, std::vector<std::string>{"pw=s3cret"});
+    EXPECT_EQ(host_.resumed, 1);
+    EXPECT_TRUE(steps_.failures.empty());
+
+    // Without text after the command there is nothing to resume, and nothing to hold a password for.
+    host_.variablesSet.clear();
+    host_.held.clear();
+    run(formCommand(kTwoInputs, false));
+    EXPECT_EQ(host_.variablesSet.size(), 2u);
+    EXPECT_TRUE(host_.held.empty());
+    EXPECT_EQ(host_.resumed, 1);
+}
+
+TEST_F(CommandsTest, ACancelledFormStoresNothingAndDoesNotResume) {
+    for (const dialogAnswerT answer : {dialogAnswerT::Cancel, dialogAnswerT::Unavailable}) {
+        host_.formAnswer = {answer, {}};
+        run(formCommand(kTwoInputs, true));
+    }
+    EXPECT_EQ(host_.forms.size(), 2u);
+    EXPECT_TRUE(host_.variablesSet.empty());
+    EXPECT_TRUE(host_.held.empty());
+    EXPECT_EQ(host_.resumed, 0);
+}
+
+TEST_F(CommandsTest, AFormThatDoesNotParseIsReportedAndNeverShown) {
+    EXPECT_EQ(run(formCommand("<input type=\"Text\" label=\"L\" name=\"a\"/>", true)), commandResultT::Ended);
+    EXPECT_EQ(steps_.failures, std::vector<std::string>{"Invalid Input Type: Text"});
+    EXPECT_TRUE(host_.forms.empty());
+    EXPECT_EQ(host_.resumed, 0);
+}
+
+TEST_F(CommandsTest, AnAnswerThatCannotBeStoredStopsTheRestButTheFormStillResumes) {
+    host_.refusedName = "first";
+    host_.formAnswer = {dialogAnswerT::Ok, {"Ann", "pw", "42"}};
+    run(formCommand(kTwoInputs, true));
+    EXPECT_EQ(steps_.failures, std::vector<std::string>{"Invalid variable name: first"});
+    EXPECT_TRUE(host_.variablesSet.empty());
+    EXPECT_TRUE(host_.held.empty());
+    EXPECT_EQ(host_.resumed, 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "base/Xml.h"
 #include "engine/resolve/SnippetCircularity.h"
 #include "engine/resolve/ValueText.h"
+#include "glossary/EntryType.h"
 #include "production/KeyParse.h"
 
 namespace tes::engine {
@@ -48,7 +49,23 @@ LongFormResolution::LongFormResolution(ResolutionSources& sources, dates::DateTi
 
 void LongFormResolution::resolve(const ResolutionRequest& request, ProductionCollector& out) {
     dates_.resetRegister();
-    resolveText(request.longForm, false, request.glossary, request.continueFlag, request, out);
+    const Outcome outcome = resolveText(request.longForm, false, request.glossary, request.continueFlag, request, out);
+    // Held values last while the expansion waits for another form or pick, and end with it.
+    if (outcome != Outcome::Paused) privateVariables_.clear();
+}
+
+void LongFormResolution::holdPrivateVariable(std::string_view name, std::string value) {
+    privateVariables_[normalizeShortForm(glossaryTypeT::VARIABLE_GLOSSARY_TYPE, name)] = std::move(value);
+}
+
+VariableLookup LongFormResolution::variables() const {
+    VariableLookup stored = variableLookup(sources_.variables());
+    if (privateVariables_.empty()) return stored;
+    return [this, stored = std::move(stored)](std::string_view name) -> std::optional<std::string> {
+        const auto held = privateVariables_.find(normalizeShortForm(glossaryTypeT::VARIABLE_GLOSSARY_TYPE, name));
+        if (held != privateVariables_.end()) return held->second;
+        return stored(name);
+    };
 }
 
 LongFormResolution::Outcome LongFormResolution::resumeTop(const ResolutionRequest& request, ProductionCollector& out) {
@@ -66,7 +83,7 @@ LongFormResolution::Outcome LongFormResolution::resolveText(std::string_view tex
     // The parser holds its own copy: a SetVariable or a snippet never changes the text being walked.
     parserT parser;
     parser.setText(std::string(text), boundary);
-    Level level{parser, glossary, continueFlag, request, variableLookup(sources_.variables())};
+    Level level{parser, glossary, continueFlag, request, variables()};
     while (const auto token = parser.next()) {
         const Outcome outcome = resolveToken(*token, level, out);
         if (outcome == Outcome::LevelEnded) return Outcome::Completed;
@@ -102,10 +119,12 @@ LongFormResolution::Outcome LongFormResolution::resolveToken(const keySequenceT&
             const keyArgsT args = token.arguments();
             auto value = [&](std::string_view name) { return resolveVariableReferences(args.getText(name), level.lookup); };
             out.itemMet(token);
-            if (auto error = sources_.setVariable(value("variableGlossary"), value("variableName"), value("variableValue")))
+            const std::string name = value("variableName");
+            if (auto error = sources_.setVariable(value("variableGlossary"), name, value("variableValue")))
                 return abort(*error, out);
             // Later references see the new value.
-            level.lookup = variableLookup(sources_.variables());
+            privateVariables_.erase(normalizeShortForm(glossaryTypeT::VARIABLE_GLOSSARY_TYPE, name));
+            level.lookup = variables();
             return Outcome::Completed;
         }
         case SNIPPET_KEY:

@@ -6,6 +6,8 @@
 // command that fails ends the production with AbortExpansion.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,9 @@ public:
     void resolve(const ResolutionRequest& request, ProductionCollector& out) override;
 
     ResumeStack& resumeStack() { return stack_; }
+    // A value references see before the variable glossary's until the expansion that goes on ends
+    // (a form's password: never stored in a glossary). A SetVariable of that name ends it sooner.
+    void holdPrivateVariable(std::string_view name, std::string value);
     // The entries SnippetLoop made, one per snippet name (offered again by PickSnippetLoop).
     const glossaryT& snippetLoopGlossary() const { return snippetLoop_; }
 
@@ -55,12 +60,15 @@ private:
     void appendDeletePreviousWord(const keySequenceT& token, const ResolutionRequest& request,
                                   ProductionCollector& out);
     std::string loopEntryFor(const pairT& snippet, std::string_view name);
+    // The held values first, then the variable glossary.
+    VariableLookup variables() const;
 
     ResolutionSources& sources_;
     dates::DateTimeTokens& dates_;
     ResumeStack stack_;
     glossaryT snippetLoop_;
     int snippetDepth_ = 0;
+    std::map<std::string, std::string, std::less<>> privateVariables_;  // by normalized name
 };
 
 }  // namespace tes::engine

@@ -9,6 +9,9 @@ namespace tes::host {
 
 namespace {
 
+constexpr std::uint64_t kFocusBackWaitMs = 1000;
+constexpr std::chrono::milliseconds kFocusBackPoll{10};
+
 commands::rowKindT rowKindOf(std::uint8_t kind) {
     switch (kind) {
         case engine::rowkind::Continuation: return commands::rowKindT::Continuation;
@@ -169,6 +172,43 @@ void HostCore::CommandHostImpl::refreshClient() { core_.tracking_.reevaluate(tra
 
 commands::dialogAnswerT HostCore::CommandHostImpl::openDialog(const commands::dialogRequestT& request) {
     return core_.windows_.openDialog(request);
+}
+
+commands::formAnswerT HostCore::CommandHostImpl::showForm(const formT& form) {
+    // The form belongs to the main window: a minimised one comes back first.
+    if (core_.windows_.mainWindowMinimized()) core_.windows_.restoreMainWindow();
+    tracking::ClientTracking& tracking = core_.tracking_;
+    platform::Windows& windows = core_.platform_.windows;
+    const platform::WindowId client =
+        tracking.clientWindow() != platform::kNoWindow ? windows.rootWindow(tracking.clientWindow()) : platform::kNoWindow;
+    std::optional<platform::Rect> clientRect;
+    if (client != platform::kNoWindow) clientRect = windows.windowRect(client);
+    commands::formAnswerT answer = core_.windows_.showForm(form, clientRect);
+    if (answer.answer == commands::dialogAnswerT::Unavailable) return answer;
+    // The window manager hands the focus on a little later, the closed form's owner first: the main
+    // window takes it, then the client, whom the rest of the long form (resumed by the answer) must
+    // reach.
+    auto waitForForeground = [this, &windows](platform::WindowId window) {
+        const std::uint64_t start = core_.platform_.clock.nowMs();
+        while (window != platform::kNoWindow && windows.foregroundWindow() != window &&
+               core_.platform_.clock.nowMs() - start < kFocusBackWaitMs)
+            core_.platform_.messages.dispatchFor(kFocusBackPoll);
+    };
+    const platform::WindowId main = core_.windows_.mainWindow();
+    if (main != platform::kNoWindow && tracking.forceForeground(main)) waitForForeground(main);
+    tracking.giveFocusToClient();
+    waitForForeground(client);
+    return answer;
+}
+
+std::optional<std::string> HostCore::CommandHostImpl::setVariable(const std::string& glossaryFile,
+                                                                  const std::string& name, const std::string& value) {
+    if (!core_.resolveSources_) return std::string("Technical error.");
+    return core_.resolveSources_->setVariable(glossaryFile, name, value);
+}
+
+void HostCore::CommandHostImpl::holdPrivateVariable(const std::string& name, const std::string& value) {
+    if (core_.resolution_) core_.resolution_->holdPrivateVariable(name, value);
 }
 
 void HostCore::CommandHostImpl::resume() { core_.resumer_.resume(); }

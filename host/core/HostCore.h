@@ -147,6 +147,10 @@ private:
         void mainWindow(commands::mainWindowActionT action) override;
         void refreshClient() override;
         commands::dialogAnswerT openDialog(const commands::dialogRequestT& request) override;
+        commands::formAnswerT showForm(const formT& form) override;
+        std::optional<std::string> setVariable(const std::string& glossaryFile, const std::string& name,
+                                               const std::string& value) override;
+        void holdPrivateVariable(const std::string& name, const std::string& value) override;
         void resume() override;
 
     private:

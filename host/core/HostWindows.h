@@ -3,6 +3,7 @@
 // dialogs. The headless host has none (every call does nothing, the station has a plain size); the
 // desktop host implements it with its Qt windows. The client tracking reaches these through the host.
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "commands/CommandHost.h"
@@ -29,6 +30,8 @@ public:
     virtual commands::dialogAnswerT openDialog(const commands::dialogRequestT&) {
         return commands::dialogAnswerT::Unavailable;
     }
+    // A form, modal, in front of the client and centred on its window when that is given.
+    virtual commands::formAnswerT showForm(const formT&, std::optional<platform::Rect> /*clientWindow*/) { return {}; }
 
     // --- dialogs and the mouse
     virtual bool modalDialogOpen() const { return false; }

@@ -40,10 +40,38 @@ bool isDialogAnswer(std::string_view answer) {
     return a == "ok" || a == "cancel";
 }
 
-commands::dialogAnswerT AnsweringWindows::openDialog(const commands::dialogRequestT& request) {
+const simAnswerT* AnsweringWindows::nextAnswer() {
     ++opened_;
-    const bool ok = next_ < answers_.size() && lowered(answers_[next_]) == "ok";
-    if (next_ < answers_.size()) ++next_;
+    return next_ < answers_.size() ? &answers_[next_++] : nullptr;
+}
+
+commands::formAnswerT AnsweringWindows::showForm(const formT& form, std::optional<platform::Rect>) {
+    const simAnswerT* given = nextAnswer();
+    const bool ok = given != nullptr && lowered(given->answer) == "ok";
+    commands::formAnswerT answer{ok ? commands::dialogAnswerT::Ok : commands::dialogAnswerT::Cancel, {}};
+    for (const inputElementT& input : form.inputs) answer.values.push_back(input.value);
+    if (ok) {
+        // Typed into the field: its type keeps what it accepts.
+        for (const auto& [name, typed] : given->fields)
+            for (std::size_t i = 0; i < form.inputs.size(); ++i)
+                if (form.inputs[i].name == name) answer.values[i] = typedIntoField(form.inputs[i].type, fromUtf8(typed));
+    }
+    if (echo_ != nullptr) {
+        *echo_ << "Form " << toUtf8(form.title) << ":";
+        for (std::size_t i = 0; i < form.inputs.size(); ++i) {
+            const inputElementT& input = form.inputs[i];
+            *echo_ << (i == 0 ? " " : ", ") << input.name << "="
+                   << (input.type == inputTypeT::Password ? std::string("(hidden)") : toUtf8(answer.values[i]));
+        }
+        *echo_ << " -> " << (ok ? "OK" : "Cancel") << "\n";
+    }
+    if (!ok) answer.values.clear();
+    return answer;
+}
+
+commands::dialogAnswerT AnsweringWindows::openDialog(const commands::dialogRequestT& request) {
+    const simAnswerT* given = nextAnswer();
+    const bool ok = given != nullptr && lowered(given->answer) == "ok";
     if (echo_ != nullptr) {
         *echo_ << dialogName(request.dialog) << ": " << toUtf8(request.entry.glossaryPath);
         if (!request.entry.shortForm.empty()) *echo_ << " [" << toUtf8(request.entry.shortForm) << "]";

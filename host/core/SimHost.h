@@ -35,8 +35,8 @@ struct simHostOptionsT {
     HostWindows* windows = nullptr;       // the program's windows (none when null)
     HotkeyRegistrar* hotkeyRegistrar = nullptr;  // where the hotkeys' keys are registered (nowhere when null)
     std::optional<dates::localTimeT> now;  // the moment date tokens print (the system's clock when unset)
-    // The answers to the dialogs long forms open, in order ("ok" or "cancel"); used when windows is null.
-    std::vector<std::string> answers;
+    // The answers to the dialogs and forms long forms open, in order; used when windows is null.
+    std::vector<simAnswerT> answers;
 };
 
 // The layouts the simulated desktop has.

@@ -10,6 +10,7 @@
 
 #include "api/endpoint/ApiEndpoint.h"
 #include "api/protocol/ApiSocket.h"
+#include "commands/gui/FormGui.h"
 #include "settings/FirstUse.h"
 #include "host/core/HostCore.h"
 #include "host/core/HostWindows.h"
@@ -81,6 +82,16 @@ public:
             dialog->raise();
             dialog->activateWindow();
         }
+    }
+    commands::formAnswerT showForm(const formT& form, std::optional<platform::Rect> client) override {
+        std::optional<QRect> window;
+        if (client) window = QRect(client->left, client->top, client->width(), client->height());
+        return commands::gui::runForm(form, host_.form_.get(), window, [this](QWidget& dialog) {
+            // In front of the client, with the keyboard: the window manager is asked as a pager would.
+            dialog.raise();
+            dialog.activateWindow();
+            host_.platform_->windows().setForegroundWindow(static_cast<platform::WindowId>(dialog.winId()));
+        });
     }
     void closeMainWindow() override { host_.requestClose(); }
     void minimizeMainWindow() override {

@@ -9,6 +9,7 @@
 
 #include "production/KeyDef.h"
 #include "production/tests/ClipboardTestSupport.h"
+#include "richtext/HtmlText.h"
 #include "richtext/Rtf.h"
 
 namespace tes {
@@ -91,9 +92,22 @@ TEST_F(TransformCacheTest, FlushWritesWhatEachActiveTransformerHoldsAndTheDirect
         {"text and HTML already upper case: unchanged",
          {{ClipFormat::UnicodeText, unicodeBytes(u"BOLD")}, {ClipFormat::Html, buildHtmlFormat("<b>BOLD</b>")}},
          {subkind::UpperCase}, u"BOLD", std::nullopt, std::nullopt, "<b>BOLD</b>", PasteDirective::Unchanged},
-        {"a transformation HTML cannot take drops the HTML",
+        {"a transformation HTML cannot take writes the HTML of the formatted text",
          {{ClipFormat::UnicodeText, unicodeBytes(u" a ")}, {ClipFormat::Html, buildHtmlFormat("<i> a </i>")}},
-         {subkind::Trim}, u"a", std::nullopt, std::nullopt, std::nullopt, PasteDirective::None},
+         {subkind::Trim}, u"a", std::nullopt, std::nullopt,
+         "<span style=\"white-space:pre-wrap\"><span style=\"font-style:italic;\">a</span></span>",
+         PasteDirective::None},
+        {"title case keeps the bold run the HTML had",
+         {{ClipFormat::UnicodeText, unicodeBytes(u"the lord of the rings")},
+          {ClipFormat::Html, buildHtmlFormat("the <span style=\" font-weight:700;\">lord of</span> the rings")}},
+         {subkind::TitleCase}, u"The Lord of the Rings", std::nullopt, std::nullopt,
+         "<span style=\"white-space:pre-wrap\">The <span style=\"font-weight:bold;\">Lord of</span> the Rings</span>",
+         PasteDirective::None},
+        {"HTML of the formatted text already right: unchanged",
+         {{ClipFormat::UnicodeText, unicodeBytes(u"a")}, {ClipFormat::Html, buildHtmlFormat("<b>a</b>")}},
+         {subkind::Trim}, u"a", std::nullopt, std::nullopt,
+         "<span style=\"white-space:pre-wrap\"><span style=\"font-weight:bold;\">a</span></span>",
+         PasteDirective::Unchanged},
         {"HTML beside rich text is not used and is dropped",
          {{ClipFormat::RichText, upperRtf}, {ClipFormat::Html, buildHtmlFormat("<b>HELLO</b> WORLD")}},
          {subkind::LowerCase}, std::nullopt, std::nullopt, "hello world", std::nullopt, PasteDirective::None},
@@ -218,7 +232,7 @@ TEST_F(TransformCacheTest, AnAbortWhileFlushingFindsNoCache) {
     EXPECT_EQ(desk_.clipboard().textUtf8(), "ABC");
 }
 
-TEST_F(TransformCacheTest, OnlyCaseChangesAndSetStyleKeepTheHtml) {
+TEST_F(TransformCacheTest, OnlyCaseChangesAndSetStyleKeepTheHtmlOthersWriteTheFormattedText) {
     const std::uint8_t droppers[] = {subkind::Capitalize,   subkind::RemoveBlankLines, subkind::RemoveDuplicateLines,
                                      subkind::RemoveEmptyLines, subkind::ReplaceAll,    subkind::SortLines,
                                      subkind::SwissKnife,   subkind::TitleCase,        subkind::Translate,
@@ -233,8 +247,15 @@ TEST_F(TransformCacheTest, OnlyCaseChangesAndSetStyleKeepTheHtml) {
         load();
         ASSERT_TRUE(cache_.apply(subKind, R"(findWhat="a" replaceWith="c")").ok());
         ASSERT_TRUE(cache_.flush());
-        EXPECT_FALSE(has(ClipFormat::Html));
-        EXPECT_TRUE(has(ClipFormat::UnicodeText));
+        // Not the HTML as it was: the formatted text, which says what the plain text says (the
+        // paragraphs' spacing apart).
+        const std::optional<std::string> fragment = fragmentOnClipboard();
+        ASSERT_TRUE(fragment.has_value());
+        const auto visible = [](std::u16string text) {
+            std::erase_if(text, [](char16_t c) { return c == u'\r' || c == u'\n' || c == u' '; });
+            return text;
+        };
+        EXPECT_EQ(visible(htmlToPlainText(*fragment)), visible(unicode())) << *fragment;
     }
     for (std::uint8_t subKind : {subkind::LowerCase, subkind::UpperCase, subkind::ToggleCase, subkind::SetStyle}) {
         SCOPED_TRACE(static_cast<int>(subKind));
@@ -264,8 +285,9 @@ TEST_F(TransformCacheTest, SetStyleWrapsTheHtmlAndClearsTheSameStyleInside) {
         {"a font name cannot leave its value", R"(fontName="Evil&quot; onmouseover=&quot;x&lt;/span&gt;")", "<i>x</i>",
          R"(<span style="font-family: 'Evil onmouseover=x/span'"><i>x</i></span>)"},
         {"nothing given: unchanged", R"(fontColor="blue")", "<i>x</i>", "<i>x</i>"},
-        {"a toggle cannot be done in CSS: the HTML is dropped", R"(textDecorationUnderline="t")", "<i>x</i>",
-         std::nullopt},
+        {"a toggle cannot be done in CSS: the HTML of the formatted text", R"(textDecorationUnderline="t")",
+         "<i>x</i>",
+         "<span style=\"white-space:pre-wrap\"><span style=\"font-style:italic; text-decoration: underline solid;\">x</span></span>"},
     };
     for (const StyleCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "richtext/HtmlDocument.h"
 #include "richtext/HtmlText.h"
 #include "richtext/HtmlTokenizer.h"
 
@@ -31,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The tokens give back the input exactly, and a case change keeps the markup.
     if (joined != html) __builtin_trap();
-    (void)tes::htmlToPlainText(html);
+    // The formats of the HTML over its own text: the text stays exactly that text.
+    const std::u16string plain = tes::htmlToPlainText(html);
+    const tes::RichDocument formatted = tes::formatFromHtml(plain, html);
+    if (formatted.text() != tes::RichDocument::fromPlainText(plain).text()) __builtin_trap();
+    (void)tes::writeHtmlFragment(formatted);
     if (markupOf(tes::upperCaseHtml(html)) != markupOf(html)) __builtin_trap();
     if (markupOf(tes::toggleCaseHtml(html)) != markupOf(html)) __builtin_trap();
     return 0;

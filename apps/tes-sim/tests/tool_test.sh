@@ -4,7 +4,8 @@
 # clipboard, --show lists the suggestions, errors exit non-zero, the temporary user folder is removed,
 # and long forms run: snippets, variables, Stop and Resume, DeletePreviousWord, a pick chosen by its
 # number, dates at a fixed --now in two locales; commands: a launch that waits (and Escape ending
-# the wait), a failed launch reported, window commands, a toggle, Unicode input, dialogs answered.
+# the wait), a failed launch reported, window commands, a toggle, Unicode input, dialogs answered,
+# forms answered field by field.
 set -u
 tool=$1
 data=$2
@@ -132,6 +133,34 @@ err=$(cmds --answer ok 'zqae;' 2>&1 >/dev/null)
 grep -q '^Add Glossary Entry: .*Commands.xglo -> OK$' <<<"$err" || fail "the add-entry dialog was not answered: $err"
 err=$(cmds 'zqae;' 2>&1 >/dev/null); grep -q -- '-> Cancel$' <<<"$err" || fail "a dialog without an answer was not cancelled: $err"
 "$tool" --answer maybe x >/dev/null 2>&1; [ $? -eq 2 ] || fail "a bad --answer is not a usage error"
+"$tool" --field first=Ann x >/dev/null 2>&1; [ $? -eq 2 ] || fail "a --field before any --answer is not a usage error"
+
+# Forms: answered with --answer and --field, their answers become variables that the rest of the
+# long form refers to; a value is produced as text whatever it holds.
+err=$(cmds --answer ok --field first=Ann --field last=lee 'zqfm;' 2>&1 >/dev/null)
+out=$(cmds --answer ok --field first=Ann --field last=lee 'zqfm;' 2>/dev/null)
+[ "$out" = "Dear Ann LEE, " ] || fail "the form's answers printed: [$out]"
+grep -q '^Form Letter: first=Ann, last=LEE -> OK$' <<<"$err" || fail "the form was not answered: $err"
+# A field left alone keeps its initial value as written.
+out=$(cmds --answer ok --field 'first={Tab}<b>' 'zqfm;' 2>/dev/null)
+[ "$out" = "Dear {Tab}<b> Doe, " ] || fail "a value holding keys was not produced as text: [$out]"
+out=$(cmds --answer cancel --field first=Ann 'zqfm;' 2>/dev/null)
+[ "$out" = "Dear " ] || fail "a cancelled form went on: [$out]"
+err=$(cmds 'zqfb;' 2>&1 >/dev/null); out=$(cmds 'zqfb;' 2>/dev/null)
+[ "$out" = "a" ] || fail "a form that does not parse went on: [$out]"
+grep -q '^Expansion Aborted: Invalid Input Type: Text$' <<<"$err" || fail "no box for a bad input type: $err"
+# A password reaches the text but never the variable glossary on disk, nor the echo.
+user=$(mktemp -d)
+cp -r "$shipped/." "$user/" && mkdir -p "$user/Temp"
+err=$("$tool" --user "$user" --glossary "$data/commands/Commands.xglo" --answer ok --field user=ann \
+      --field pin=7391 'zqfp;' 2>&1 >"$TMPDIR/out.txt")
+[ "$(cat "$TMPDIR/out.txt")" = "ann:7391 " ] || fail "the password form printed: [$(cat "$TMPDIR/out.txt")]"
+grep -q '^Form Sign in: user=ann, pin=(hidden) -> OK$' <<<"$err" || fail "the password form's echo: $err"
+grep -q 'short="user" long="ann"' "$user/Glossary/#Variables.xglo" || fail "the user name was not stored"
+! grep -rq 7391 "$user" || fail "the password was written to the user folder"
+out=$("$tool" --user "$user" --glossary "$data/commands/Commands.xglo" --answer ok --field pin=7391 'zqfp;zqpv;' 2>/dev/null)
+[ "$out" = ':7391 pin $(pin) ' ] || fail "the password outlived its expansion: [$out]"
+rm -rf "$user"
 
 # Typing aids: the shipped hotkeys (Control+digit switches the current glossary, Shift+Space resets
 # the typing context), a lone Left Shift hotkey of the user's, typos corrected with their case, a

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program on a real X display (run under run-under-xvfb.sh): tessary on a fresh copy of the
 # shipped data, the logging test client in front, keys typed with xdotool.
-#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long|client-first|terminal|keys|api|commands|hotkeys]
+#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER MODE
 # basic: a short form and the word marker give the long form (also a 30-character one); a second
 # tessary exits 0 and leaves the first running.
 # long: a 2,000-character long form arrives whole, and keys typed during its production arrive
@@ -18,6 +18,9 @@
 # hotkeys: a Control+Alt+letter hotkey of the user's hotkey glossary types its long form and the
 # client never gets the letter; a lone Right Control hotkey types its own; after SIGTERM the
 # [Productivity] keys of the settings hold the session's counts.
+# form: a long form's form comes to the front above the client with its first field focused; two
+# fields filled with xdotool and Enter give the client the text built from the answers (a screenshot
+# of the dialog is saved).
 # terminal: a long form that a text editor would get pasted arrives whole in xterm (Ctrl+V does not
 # paste in terminals: the shipped settings type it there), and Enter typed during it after it.
 # input: a click in the client during a production never reaches it (one after it does); with a slow
@@ -75,6 +78,22 @@ if [ "$mode" = hotkeys ]; then
   hotkeys="<data short=\"ctrl alt K\" long=\"Kind regards\" />\n<data short=\"LoneRightControl\" long=\"[rc]\" />"
   sed -i "s|</entries>|${hotkeys}\n</entries>|" "$user/Glossary/#Hotkeys.xglo"
   grep -q 'LoneRightControl' "$user/Glossary/#Hotkeys.xglo" || fail "test hotkeys not added"
+fi
+if [ "$mode" = form ]; then
+  python3 - "$user/Glossary/English.xglo" <<'PY' || fail "form entry not added"
+import sys
+def quoteattr(value):
+    return '"%s"' % value.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;").replace(">", "&gt;").replace("\n", "&#xA;")
+form = ('Dear {TessaryForm}\n<form title="Letter &amp; Envelope">\n'
+        '<input type="text" label="First name" name="first"/>\n'
+        '<input type="uppercase text" label="Last name" name="last" value="Doe"/>\n'
+        '</form>\n{/TessaryForm}$(first) $(last), welcome')
+glossary = sys.argv[1]
+text = open(glossary, encoding="latin-1").read()
+open(glossary, "w", encoding="latin-1").write(
+    text.replace("</entries>", '<data short="zqform" long=%s />\n</entries>' % quoteattr(form)))
+PY
+  grep -q 'short="zqform"' "$user/Glossary/English.xglo" || fail "form entry not added"
 fi
 # The test client cannot paste: long texts are typed to it.
 printf '\n[tes_x11_testclient]\nCopyPasteLevel=100000\n\n[tes_x11_testclient::TesTestClient]\nCopyPasteLevel=100000\n' \
@@ -197,6 +216,57 @@ if [ "$mode" = api ]; then
   grep -q '^Current=.*English.xglo' "$settings" || fail "the settings lost the current glossary at the end"
   [ "$(call running)" = 0 ] || fail "Tessary_Running is still true after the end"
   echo "ok: Close_Tessary ends the program with its settings saved"
+  exit 0
+fi
+
+if [ "$mode" = form ]; then
+  client_w=$(xdotool search --class '^TesTestClient$' | head -n1)
+  xdotool type --delay 20 'zqform]'
+  form_window() { xdotool search --onlyvisible --name '^Letter & Envelope$' 2>/dev/null | head -n1; }
+  form_in_front() { local f; f=$(form_window); [ -n "$f" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$f" ]; }
+  wait_for 15 form_in_front || fail "the form did not come to the front (active: $(xdotool getactivewindow 2>&1), form: $(form_window))"
+  wait_for 10 text_is 'thanks Dear ' || fail "the text before the form gave '$(text)'"
+  form=$(form_window)
+  # Above the client in the window manager's stacking order (bottom to top).
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  position() { local i=0 w; for w in $stacking; do [ $((w)) -eq $(($1)) ] && { echo $i; return; }; i=$((i + 1)); done; echo -1; }
+  [ "$(position "$form")" -gt "$(position "$client_w")" ] || fail "the form is not above the client: $stacking (form $form, client $client_w)"
+  # Centred on the client (within the window manager's frames).
+  centre() { eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"; echo $((X + WIDTH / 2)) $((Y + HEIGHT / 2)); }
+  read -r fx fy < <(centre "$form"); read -r cx cy < <(centre "$client_w")
+  [ $(( (fx - cx) * (fx - cx) )) -le 900 ] && [ $(( (fy - cy) * (fy - cy) )) -le 900 ] ||
+    fail "the form's centre $fx,$fy is not the client's $cx,$cy"
+  echo "ok: the form comes to the front above the client, centred on it"
+  # No minimise button asked for (openbox keeps its own button whatever a program asks): the Motif
+  # hints give the functions (flag 1) without minimising (function 8).
+  read -r hint_flags hint_functions _ < <(xprop -id "$form" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
+  [ $((hint_flags & 1)) -eq 1 ] && [ $((hint_functions & 8)) -eq 0 ] ||
+    fail "the form asks for a minimise function: $(xprop -id "$form" _MOTIF_WM_HINTS)"
+  if [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
+    mkdir -p "$TESSARY_SCREENSHOTS"
+    import -window root "$TESSARY_SCREENSHOTS/tessary-form.png" && echo "ok: screenshot $TESSARY_SCREENSHOTS/tessary-form.png"
+  fi
+  # The first field has the focus: typed text goes there; Tab selects the next field's text.
+  xdotool type --delay 30 'Ann'
+  xdotool key --delay 30 Tab
+  xdotool type --delay 30 'lee'
+  xdotool key Return
+  form_gone() { [ -z "$(form_window)" ]; }
+  wait_for 10 form_gone || fail "Enter did not close the form"
+  wait_for 10 text_is 'thanks Dear Ann LEE, welcome ' || fail "the answers gave '$(text)', expected 'thanks Dear Ann LEE, welcome '"
+  wait_for 10 client_in_front || fail "the client did not get the focus back after the form"
+  echo "ok: the answers fill the rest of the long form and the client has the focus again"
+  # Escape cancels: nothing after the form is produced.
+  xdotool type --delay 20 'zqform]'
+  wait_for 15 form_in_front || fail "the form did not come to the front a second time"
+  xdotool key Escape
+  wait_for 10 form_gone || fail "Escape did not close the form"
+  wait_for 10 client_in_front || fail "the client did not get the focus back after Escape"
+  xdotool type --delay 20 'thx]'
+  wait_for 10 text_is 'thanks Dear Ann LEE, welcome Dear thanks ' || fail "after a cancelled form: '$(text)'"
+  echo "ok: Escape cancels the form and the long form ends there"
+  kill -TERM "$tes_pid"; wait "$tes_pid"; status=$?; tes_pid=""
+  [ $status -eq 0 ] || fail "tessary ended with status $status after SIGTERM"
   exit 0
 fi
 

@@ -5,7 +5,8 @@
 # A plain long form longer than the client's "CopyPasteLevel", an HTML long form and a rich-text
 # (RTF) long form each arrive as one paste: the client's text is compared byte for byte, and its
 # paste log must show one paste per long form, offering and using the right format with the right
-# content.
+# content. Then a line with a bold run is title-cased as the client's selection: it comes back as HTML
+# with the bold run (the screenshot shows it).
 set -u
 tessary=$1 client=$2 data=$3
 
@@ -48,6 +49,10 @@ glossary="$user/Glossary/English.xglo"
 for i in "${!shorts[@]}"; do
   printf '<data short="%s" long="%s" />\n' "${shorts[$i]}" "${long_attrs[$i]}"
 done >"$work/entries"
+# A line with a bold run in place of the client's text, and the title case of the whole text (each
+# long form selects it itself).
+printf '%s\n' '<data short="qzjk" long="{Ctrl a}{Delete}{PasteHtml}the &lt;b&gt;lord of&lt;/b&gt; the rings{/PasteHtml}" />' \
+  '<data short="qzkj" long="{Ctrl a}{TitleCase}{/TitleCase}" />' >>"$work/entries"
 python3 - "$glossary" "$work/entries" <<'EOF' || fail "test entries not added"
 import sys
 glossary, entries = sys.argv[1:]
@@ -122,6 +127,20 @@ for i in "${!shorts[@]}"; do
   done
   echo "ok: $short] pastes $format ($offered)"
 done
+
+# The selection title-cased in place: copied from the client as HTML, transformed, pasted back as
+# HTML with its bold run.
+pastes=$(wc -l <"$work/paste.log")
+xdotool type --delay 20 'qzjk]'
+wait_for 10 text_is "the lord of the rings" || fail "qzjk] left '$(text)'"
+xdotool type --delay 20 'qzkj]'
+wait_for 10 text_is "The Lord of the Rings" || fail "the title case of the selection left '$(text)'"
+wait_for 10 test "$(wc -l <"$work/paste.log")" -eq $((pastes + 2)) || fail "$(wc -l <"$work/paste.log") pastes logged, expected $((pastes + 2))"
+IFS=$'\t' read -r offered used content < <(tail -n1 "$work/paste.log")
+[ "$used" = text/html ] || fail "the title-cased selection came back as $used (offered: $offered)"
+[[ "$content" == *'The <span style="font-weight:bold;">Lord of</span> the Rings'* ]] ||
+  fail "the title-cased selection lost its bold run: $content"
+echo "ok: a selection is title-cased in place with its bold run"
 
 if [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
   mkdir -p "$TESSARY_SCREENSHOTS"

@@ -165,6 +165,22 @@ TEST_F(Resolution, FormCommandStopsWithItsDefinitionAsArgument) {
     EXPECT_EQ(pass.resumeStack().top()->text, "after");
 }
 
+TEST_F(Resolution, AHeldValueLastsUntilTheExpansionThatGoesOnEnds) {
+    addEntry(sources.variableGlossary, "pin", "stored");
+    raw("{TessaryForm}<input type=\"password\" label=\"P\" name=\"pin\"/>{/TessaryForm}[$(PIN)]{Stop}again $(pin)");
+    pass.holdPrivateVariable("pin", "{Tab}s3cret");
+    // Seen before the stored value (as text), and kept while the expansion waits at its Stop.
+    EXPECT_EQ(raw("{Resume}"), "[&#x7B;Tab&#x7D;s3cret]");
+    EXPECT_EQ(raw("{Resume}"), "again &#x7B;Tab&#x7D;s3cret");
+    // The expansion ended: the value with it.
+    EXPECT_EQ(raw("$(pin)"), "stored");
+
+    // A SetVariable of that name wins over it at once.
+    pass.holdPrivateVariable("pin", "held");
+    EXPECT_EQ(raw("$(pin) {SetVariable}variableName=\"pin\" variableValue=\"set\"{/SetVariable}$(pin)"),
+              "held {String}set{/String}");
+}
+
 TEST_F(Resolution, PicksStopAndTellWhatToShow) {
     addEntry(sources.variableGlossary, "c", "red");
     ProductionFacts facts = resolve("{QuickPick}$(c)\n\ntwo{/QuickPick}");
