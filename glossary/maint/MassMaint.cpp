@@ -229,6 +229,39 @@ maintResultT createNewGlossary(GlossaryMaint& maint, const std::string& file, gl
     return {};
 }
 
+maintResultT checkIncludeCandidate(const includeListT& includes, glossaryTypeT shellType, const std::string& shellFile,
+                                   const std::string& candidate) {
+    constexpr std::string_view caption = "Editing Includes";
+    const std::string name = normalizePath(candidate);
+    if (includes.indexOf(name) >= 0 || name == normalizePath(shellFile))
+        return {maintCodeT::MergeRefused, std::string(caption), name + " is already included."};
+    const glossaryTypeT type = peekGlossaryType(name);
+    if (type != shellType)
+        return {maintCodeT::TypesDiffer, std::string(caption),
+                "Included and Shell glossary must be of the same type.\r\n\r\n\x95  Included glossary " +
+                    glossaryT(name).displayName() + " is of type " + std::string(glossaryTypeName(type)) +
+                    "\r\n\x95  Shell glossary " + glossaryT(shellFile).displayName() + " is of type " +
+                    std::string(glossaryTypeName(shellType))};
+    return {};
+}
+
+maintResultT applyIncludeList(GlossaryMaint& maint, const std::string& file, const includeListT& includes) {
+    if (maintResultT r = checkWritable(file, false); !r) return r;
+    heldGlossariesT held(maint.pool());
+    glossaryT* glossary = held.get(normalizePath(file));
+    if (glossary == nullptr) return {maintCodeT::NotOpened, {}, {}};
+    const includeListT before = glossary->includes;
+    glossary->includes = includes;
+    if (maintResultT r = maint.saveWithBackup(*glossary); !r) {
+        glossary->includes = before;
+        return r;
+    }
+    maint.pool().reload(*glossary);
+    maint.pool().reloadIncluders(glossary->fileName);
+    maint.host().glossaryChanged(*glossary);
+    return {};
+}
+
 maintResultT convertShortForms(GlossaryMaint& maint, shortFormComputerT& computer, glossaryT& glossary,
                                const std::vector<markedEntryT>& entries, bool save) {
     const glossaryTypeT type = glossary.glossaryType();

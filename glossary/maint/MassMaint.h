@@ -50,6 +50,15 @@ maintResultT mergeGlossaries(GlossaryMaint& maint, const std::string& viewedFile
 maintResultT createNewGlossary(GlossaryMaint& maint, const std::string& file, glossaryTypeT type,
                                const std::function<bool()>& confirmOverwrite);
 
+// The include editor's refusal of a file to add to the shell's list: one already listed ("%s is
+// already included.") or one of another type than the shell; caption "Editing Includes".
+maintResultT checkIncludeCandidate(const includeListT& includes, glossaryTypeT shellType, const std::string& shellFile,
+                                   const std::string& candidate);
+
+// Writes the glossary of the file with the new include list, its entries unchanged, after the file's
+// backup; the glossary and its open includers are read again.
+maintResultT applyIncludeList(GlossaryMaint& maint, const std::string& file, const includeListT& includes);
+
 // Recomputes the short forms of the marked own entries of a words-and-phrases or singles glossary
 // (NotConvertible for the other types): the file gets its backup and snapshot, the entries their new
 // short forms, duplicates go, and the file is written and read again with its open includers.

@@ -27,6 +27,7 @@ struct stationSettingsT;
 namespace tes::host {
 
 class HostCore;
+class MaintDialogHost;
 class ProgramApiSink;
 class SingleInstance;
 class TesMainForm;
@@ -61,6 +62,8 @@ public:
     TesMainForm& mainForm() { return *form_; }
     station::gui::StationWindow* station() { return station_.get(); }
     HostCore& core() { return *core_; }
+    // The glossary maintenance dialogs (for the glossary menu).
+    MaintDialogHost& maintDialogs() { return *maintDialogs_; }
     void bringToFront();
     // Closes the main window (ending the program) from the main loop.
     void requestClose();
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<TesMainForm> form_;
     // Inside the main window's station panel; it shows the engine's lists, so it goes before them.
     std::unique_ptr<station::gui::StationWindow> station_;
+    std::unique_ptr<MaintDialogHost> maintDialogs_;
     std::unique_ptr<ProgramApiSink> apiSink_;
     std::unique_ptr<ApiEndpoint> apiEndpoint_;
     std::unique_ptr<QSocketNotifier> apiNotifier_;

@@ -347,7 +347,16 @@ void StationWindow::showRowsMenu(tableKindT kind, QPoint global) {
     QMenu menu(this);
     for (const rowsMenuItemT& item : rowsMenuItems())
         menu.addAction(QString::fromUtf8(item.caption.c_str()))->setData(item.rows);
+    QAction* addEntry = nullptr;
+    if (actions_.addGlossaryEntry) {
+        menu.addSeparator();
+        addEntry = menu.addAction(QStringLiteral("&Add Glossary Entry..."));
+    }
     QAction* chosen = runMenu ? runMenu(menu, global) : menu.exec(global);
+    if (chosen != nullptr && chosen == addEntry) {
+        actions_.addGlossaryEntry();
+        return;
+    }
     if (chosen != nullptr) chooseRows(kind, chosen->data().toInt());
     if (actions_.rowsMenuClosed) actions_.rowsMenuClosed();
 }
