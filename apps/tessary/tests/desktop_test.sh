@@ -51,7 +51,7 @@ grep -q 'short="qqlong"' "$user/Glossary/English.xglo" || fail "test entries not
 if [ "$mode" = maint ]; then
   # Real message boxes: the user answers them.
   unset TESSARY_MESSAGE_BOXES
-  entries='<data short="zqadd" long="{AddGlossaryEntryDialog}" />\n<data short="zqbad" />'
+  entries='<data short="zqadd" long="{AddGlossaryEntryDialog}{/AddGlossaryEntryDialog}" />\n<data short="zqbad" />'
   sed -i "s|</entries>|${entries}\n</entries>|" "$user/Glossary/English.xglo"
   grep -q 'short="zqbad"' "$user/Glossary/English.xglo" || fail "maintenance entries not added"
 fi
