@@ -226,11 +226,16 @@ if [ "$mode" = api ]; then
   echo "ok: Open_Glossary and Activate_Glossary change the current glossary (saved in [Active Glossaries])"
 
   # A process of another user is refused, even when the socket lets it connect.
-  if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1; then
+  if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1 && [ -x /usr/bin/python3 ]; then
     chmod 0711 "$work" && chmod 0666 "$TESSARY_API_SOCKET"
     before=$(text)
-    foreign=$(setpriv --reuid=65534 --regid=65534 --clear-groups env TESSARY_API_TIMEOUT_MS=3000 "$api" expand "from another user" 2>>"$work/api.log")
+    as_other() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+    # It reaches the program, which closes the connection without a word.
+    closed=$(as_other /usr/bin/python3 -c 'import socket, sys
+s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.settimeout(5); print(len(s.recv(16)))' "$TESSARY_API_SOCKET" 2>&1)
+    foreign=$(as_other env TESSARY_API_TIMEOUT_MS=3000 "$api" expand "from another user" 2>>"$work/api.log")
     chmod 0700 "$work"
+    [ "$closed" = 0 ] || fail "another user's connection was not closed at once: $closed"
     [ "$foreign" != 1 ] || fail "a request of another user was carried out"
     [ "$(text)" = "$before" ] || fail "a request of another user typed '$(text)'"
     echo "ok: a request of another user's process is refused (result $foreign)"
