@@ -52,6 +52,18 @@ const char* verbOf(massOperationT operation) {
     return "";
 }
 
+// The selection dialog's "Edit Selected Entry": the entry editor on the file the entry comes from.
+void offerEditing(const maintDialogContextT& context, SelectPairsForm& select, const glossaryT& glossary) {
+    select.editEntry = [&context, &glossary](const pairT& pair) {
+        if (pair.includeIndex() < 0 || pair.includeIndex() >= glossary.hierarchy.count()) return;
+        entryEditorRequestT request;
+        request.mode = entryEditorModeT::Edit;
+        request.file = glossary.hierarchy.path(pair.includeIndex());
+        request.entry = {std::string(pair.shortView()), std::string(pair.longView()), std::string(pair.displayView())};
+        openEntryEditor(context, request, true);
+    };
+}
+
 void written(const maintDialogContextT& context, const std::string& file) {
     if (context.glossaryWritten) context.glossaryWritten(file);
 }
@@ -100,6 +112,7 @@ void openMassMaintenance(const maintDialogContextT& context, massOperationT oper
     }
     glossaryT& glossary = *from.get();
     SelectPairsForm select(glossary, massCaption(operation, source, target), verbOf(operation), false, context.owner);
+    offerEditing(context, select, glossary);
     if (select.exec() != QDialog::Accepted) {
         glossary.pairs.resetTags();
         return;
@@ -151,6 +164,7 @@ void openConvertShortForms(const maintDialogContextT& context, const std::string
     if (held.get() == nullptr) return;
     glossaryT& glossary = *held.get();
     SelectPairsForm select(glossary, "Convert Short Forms - from " + quoted(file), "Convert", false, context.owner);
+    offerEditing(context, select, glossary);
     const bool confirmed = select.exec() == QDialog::Accepted;
     const std::vector<markedEntryT> marked = confirmed ? collectMarked(glossary) : std::vector<markedEntryT>{};
     glossary.pairs.resetTags();

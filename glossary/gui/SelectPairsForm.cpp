@@ -1,6 +1,11 @@
 #include "glossary/gui/SelectPairsForm.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,6 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "base/Case.h"
+#include "base/CharClass.h"
 #include "glossary/PairDef.h"
 #include "glossary/Tokenizer.h"
 #include "glossary/gui/MaintUi.h"
@@ -64,6 +71,10 @@ public:
         pairT& pair = *glossary_.pairs.at(row);
         pair.tag = mark ? (pair.tag | markedTag) : (pair.tag & ~markedTag);
     }
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
     void marksChanged() {
         if (rowCount() > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0));
     }
@@ -71,6 +82,70 @@ public:
 private:
     glossaryT& glossary_;
 };
+
+namespace {
+
+bool wordByte(char c) { return charClass(c) <= 6; }
+
+// Where the text occurs in the form: anywhere, at its start or at its end; whole words only when asked.
+bool occurs(std::string_view form, std::string_view text, int where, bool wholeWord) {
+    if (text.empty() || text.size() > form.size()) return false;
+    const auto bounded = [&](std::size_t at) {
+        if (!wholeWord) return true;
+        const std::size_t end = at + text.size();
+        return (at == 0 || !wordByte(form[at - 1])) && (end == form.size() || !wordByte(form[end]));
+    };
+    if (where == 1) return form.starts_with(text) && bounded(0);
+    if (where == 2) return form.ends_with(text) && bounded(form.size() - text.size());
+    for (std::size_t at = form.find(text); at != std::string_view::npos; at = form.find(text, at + 1))
+        if (bounded(at)) return true;
+    return false;
+}
+
+constexpr const char* criterionNames[] = {"Expansion contains", "Expansion starts with", "Expansion ends with",
+                                          "Short contains",     "Short starts with",     "Short ends with"};
+
+}  // namespace
+
+bool queryMatches(const pairQueryT& query, const pairT& pair) {
+    const int criterion = static_cast<int>(query.criterion);
+    const std::string_view form = criterion < 3 ? pair.longView() : pair.shortView();
+    if (query.matchCase) return occurs(form, query.text, criterion % 3, query.wholeWord);
+    return occurs(foldText(form), foldText(query.text), criterion % 3, query.wholeWord);
+}
+
+QueryPairForm::QueryPairForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(tr("Query"));
+    criterion_ = new QComboBox(this);
+    for (const char* name : criterionNames) criterion_->addItem(tr(name));
+    criterion_->setCurrentIndex(static_cast<int>(queryCriterionT::ExpansionStartsWith));
+    text_ = new QLineEdit(this);
+    wholeWord_ = new QCheckBox(tr("Match whole word"), this);
+    matchCase_ = new QCheckBox(tr("Match case"), this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    ok_->setEnabled(false);
+    connect(text_, &QLineEdit::textChanged, this, [this](const QString& text) { ok_->setEnabled(!text.isEmpty()); });
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QFormLayout(this);
+    layout->addRow(criterion_, text_);
+    layout->addRow(wholeWord_);
+    layout->addRow(matchCase_);
+    layout->addRow(buttons);
+}
+
+pairQueryT QueryPairForm::query() const {
+    return {static_cast<queryCriterionT>(criterion_->currentIndex()), programText(text_->text()),
+            wholeWord_->isChecked(), matchCase_->isChecked()};
+}
+
+void QueryPairForm::setQuery(const pairQueryT& query) {
+    criterion_->setCurrentIndex(static_cast<int>(query.criterion));
+    text_->setText(qText(query.text));
+    wholeWord_->setChecked(query.wholeWord);
+    matchCase_->setChecked(query.matchCase);
+}
 
 bool wordCountMatches(int code, int words) {
     if (code == 0) return true;
@@ -107,10 +182,12 @@ SelectPairsForm::SelectPairsForm(glossaryT& glossary, const std::string& caption
     unmark->setAutoDefault(false);
     connect(mark, &QPushButton::clicked, this, [this] { markSelected(true); });
     connect(unmark, &QPushButton::clicked, this, [this] { markSelected(false); });
+    connect(table_, &QTableView::doubleClicked, this, [this] { editSelected(); });
 
     // The Edit menu: the same choices to mark and to unmark.
     auto* bar = new QMenuBar(this);
     QMenu* edit = bar->addMenu(tr("Edit"));
+    edit->addAction(tr("Edit Selected Entry"), QKeySequence(Qt::CTRL | Qt::Key_E), this, [this] { editSelected(); });
     const delimiterSetT delimiters;
     const std::vector<std::pair<QString, std::function<bool(const pairT&)>>> choices = {
         {tr("All Entries"), [](const pairT&) { return true; }},
@@ -135,6 +212,8 @@ SelectPairsForm::SelectPairsForm(glossaryT& glossary, const std::string& caption
                           on);
             });
     }
+
+    addSearchMenu(*bar);
 
     status_ = new QLabel(this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -188,6 +267,83 @@ QString SelectPairsForm::statusText() const {
 void SelectPairsForm::marksChanged() {
     model_->marksChanged();
     status_->setText(statusText());
+}
+
+void SelectPairsForm::addSearchMenu(QMenuBar& bar) {
+    QMenu* search = bar.addMenu(tr("Search"));
+    const delimiterSetT delimiters;
+    const auto item = [this, search](const QString& label, std::function<bool(const pairT&)> test, std::string notFound) {
+        search->addAction(label, this, [this, test = std::move(test), notFound = std::move(notFound)] {
+            findNext(test, notFound);
+        });
+    };
+    item(tr("Find Next Marked Entry"), [](const pairT& p) { return PairsTableModel::marked(p); }, "No marked entry found");
+    item(tr("Find Next Shell Entry"), [this](const pairT& p) { return p.includeIndex() == glossary_.ownIndex(); },
+         "No shell entry found");
+    item(tr("Find Next Included Entry"), [this](const pairT& p) { return p.includeIndex() != glossary_.ownIndex(); },
+         "No included entry found");
+    search->addAction(tr("Find Entry with Text..."), QKeySequence(Qt::CTRL | Qt::Key_F), this, [this] { findWithText(); });
+    item(tr("Find Next Entry with Commands"), [](const pairT& p) { return !isPlainTextLongForm(p.longView()); },
+         "No entry with commands found");
+    item(tr("Find Next Capitalized Entry"),
+         [](const pairT& p) {
+             const std::string_view text = p.longView();
+             return !text.empty() && text.front() >= 'A' && text.front() <= 'Z';
+         },
+         "No capitalized entry found");
+    QMenu* counts = search->addMenu(tr("Find Next Entry of a Word Count"));
+    for (const int code : {11, 22, 33, 44, 2, 3, 4, 5, 6, 7, 8, 9, 20, 30, 40, 50, 60, 70, 80, 90}) {
+        const int low = code / 10, high = code % 10;
+        const QString label = low == high ? tr("%1 Words").arg(low) : high == 0 ? tr("%1 or More Words").arg(low)
+                                                                                 : tr("%1 or Less Words").arg(high);
+        const std::string notFound = low == high ? "No entry with " + std::to_string(low) + " words found"
+                                     : high == 0 ? "No entry with more than " + std::to_string(low) + " words found"
+                                                 : "No entry with less than " + std::to_string(high) + " words found";
+        counts->addAction(label, this, [this, code, notFound, delimiters] {
+            findNext([code, &delimiters](const pairT& p) { return wordCountMatches(code, countWords(p.longView(), delimiters)); },
+                     notFound);
+        });
+    }
+    search->addSeparator();
+    search->addAction(tr("Find Next"), QKeySequence(Qt::Key_F3), this, [this] { findAgain(); });
+}
+
+bool SelectPairsForm::findNext(const std::function<bool(const pairT&)>& test, const std::string& notFound) {
+    lastTest_ = test;
+    lastNotFound_ = notFound;
+    const int count = glossary_.pairs.count();
+    const QModelIndex current = table_->currentIndex();
+    const int start = current.isValid() ? current.row() : -1;
+    for (int step = 1; step <= count; ++step) {
+        const int row = (start + step + count) % count;
+        if (!test(*glossary_.pairs.at(row))) continue;
+        table_->selectRow(row);
+        table_->scrollTo(model_->index(row, 0));
+        return true;
+    }
+    warn(programText(QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Tessary")
+                                                                       : QApplication::applicationDisplayName()),
+         notFound);
+    return false;
+}
+
+void SelectPairsForm::editSelected() {
+    const QModelIndex current = table_->currentIndex();
+    if (!editEntry || !current.isValid()) return;
+    editEntry(*glossary_.pairs.at(current.row()));
+    model_->reset();
+    marksChanged();
+}
+
+bool SelectPairsForm::findAgain() { return lastTest_ ? findNext(lastTest_, lastNotFound_) : false; }
+
+void SelectPairsForm::findWithText() {
+    QueryPairForm form(this);
+    form.setQuery(lastQuery_);
+    if (form.exec() != QDialog::Accepted) return;
+    lastQuery_ = form.query();
+    findNext([query = lastQuery_](const pairT& p) { return queryMatches(query, p); },
+             "Cannot find " + lastQuery_.text + " in any entry");
 }
 
 bool SelectPairsForm::markKey(const QKeyEvent& event) {

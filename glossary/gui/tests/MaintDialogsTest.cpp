@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cctype>
 #include <deque>
 
 #include "glossary/gui/MaintDialogs.h"
@@ -218,6 +219,42 @@ TEST_F(MaintDialogs, TheSelectionDialogCountsMarksAndAsksBeforeLeavingWithNone) 
     for (const caseT c : {caseT{11, 1, true}, {11, 2, false}, {22, 2, true}, {3, 3, true}, {3, 4, false},
                           {30, 3, true}, {30, 9, true}, {30, 2, false}, {0, 0, true}})
         EXPECT_EQ(wordCountMatches(c.code, c.words), c.matches) << c.code << " " << c.words;
+}
+
+TEST_F(MaintDialogs, SearchesStartAfterTheSelectedRowAndWrapAroundOnce) {
+    const std::string file = write("words.xglo", "W_N_P_GLOSSARY_TYPE",
+                                   {{"aa", "Alpha"}, {"bb", "beta gamma"}, {"cc", "Gamma ray"}, {"dd", "delta"}});
+    glossaryT& g = hold(file);
+    SelectPairsForm select(g, "Mass Delete - from \"Words\"", "Delete");
+    const auto capitalized = [](const pairT& p) { return !p.longView().empty() && std::isupper(p.longView()[0]) != 0; };
+    select.table().selectRow(0);
+    ASSERT_TRUE(select.findNext(capitalized, "No capitalized entry found"));
+    EXPECT_EQ(select.table().currentIndex().row(), 2);
+    ASSERT_TRUE(select.findAgain());
+    EXPECT_EQ(select.table().currentIndex().row(), 0);  // around once
+    EXPECT_FALSE(select.findNext([](const pairT& p) { return p.shortView() == "zz"; }, "No shell entry found"));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].substr(warnings[0].find(": ") + 2), "No shell entry found");
+
+    // The query: a criterion on either form, whole words, case.
+    struct caseT { queryCriterionT criterion; std::string text; bool wholeWord, matchCase; std::string expected; };
+    const std::vector<caseT> cases = {
+        {queryCriterionT::ExpansionStartsWith, "gam", false, false, "cc"},
+        {queryCriterionT::ExpansionStartsWith, "gam", true, false, ""},
+        {queryCriterionT::ExpansionContains, "gamma", true, false, "bb cc"},
+        {queryCriterionT::ExpansionContains, "Gamma", false, true, "cc"},
+        {queryCriterionT::ExpansionEndsWith, "ta", false, false, "dd"},
+        {queryCriterionT::ShortContains, "c", false, false, "cc"},
+        {queryCriterionT::ShortStartsWith, "D", false, false, "dd"},
+        {queryCriterionT::ShortEndsWith, "a", false, false, "aa"},
+    };
+    for (const caseT& c : cases) {
+        std::string found;
+        for (const pairT* p : g.pairs.items())
+            if (queryMatches({c.criterion, c.text, c.wholeWord, c.matchCase}, *p))
+                found += (found.empty() ? "" : " ") + std::string(p->shortView());
+        EXPECT_EQ(found, c.expected) << static_cast<int>(c.criterion) << " " << c.text;
+    }
 }
 
 TEST_F(MaintDialogs, MassCopyTakesTheMarkedEntriesToTheTarget) {
