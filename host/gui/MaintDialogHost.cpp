@@ -1,5 +1,6 @@
 #include "host/gui/MaintDialogHost.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include "glossary/gui/MaintUi.h"
@@ -63,8 +64,9 @@ commands::dialogAnswerT MaintDialogHost::openDialog(const commands::dialogReques
     editor.moveToTop = request.moveToTop;
     const bool modal = request.modal, resume = request.resumeUponOK;
     // From the main loop once the production has ended: the keyboard is the user's again.
-    core_.producer().registerEndAction([this, editor, modal, resume] {
-        QTimer::singleShot(0, owner_, [this, editor, modal, resume] { openEntryEditor(editor, modal, resume); });
+    core_.producer().registerEndAction([this, guard = QPointer<QObject>(&lifetime_), editor, modal, resume] {
+        if (guard)
+            QTimer::singleShot(0, guard, [this, editor, modal, resume] { openEntryEditor(editor, modal, resume); });
     });
     return commands::dialogAnswerT::Shown;
 }

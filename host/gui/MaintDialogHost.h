@@ -3,6 +3,7 @@
 // commands (once the production that ran them has ended) and by the client API, and one function per
 // dialog for the main window's glossary menu, each on the current glossary. Their warnings and
 // questions go through the program's message-box routine.
+#include <QObject>
 #include <string>
 
 #include "commands/CommandHost.h"
@@ -45,6 +46,8 @@ private:
 
     HostCore& core_;
     QWidget* owner_;
+    // Dialogs still to be shown go with this object.
+    QObject lifetime_;
 };
 
 }  // namespace tes::host
