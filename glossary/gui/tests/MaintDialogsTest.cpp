@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -358,6 +359,33 @@ TEST_F(MaintDialogs, ConvertGivesTheMarkedEntriesTheirComputedShortForms) {
     openConvertShortForms(context(), file);
     EXPECT_NE(readFile(file).find("short=\"o\" long=\"otherwise\""), std::string::npos);
     EXPECT_NE(readFile(file).find("short=\"zz\""), std::string::npos);
+}
+
+TEST_F(MaintDialogs, DialogsAsTheUserSeesThem) {
+    const std::string base = write("base.xglo", "W_N_P_GLOSSARY_TYPE", {{"bb", "because"}});
+    const std::string file = write("words.xglo", "W_N_P_GLOSSARY_TYPE",
+                                   {{"o", "otherwise"}, {"vu", "virtually unchanged"}, {"ent", "{Enter}"}},
+                                   {"<include file=\"Glossary/base.xglo\" color=\"#FFE0C0\" />"});
+    glossaryT& g = hold(file);
+    QDir().mkpath(QStringLiteral(TES_SCREENSHOT_DIR));
+    const auto save = [](QWidget& dialog, const char* name) {
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral(TES_SCREENSHOT_DIR "/") + name)) << name;
+        dialog.close();
+    };
+    SelectPairsForm select(g, "Mass Delete - from \"Words\"", "Delete");
+    select.markWhere([](const pairT& p) { return p.shortView() == "o"; }, true);
+    save(select, "select-pairs.png");
+    MergeForm merge(maint, file, [&](const std::string&, glossaryTypeT) { return std::vector<std::string>{base}; });
+    merge.addFiles();
+    save(merge, "merge.png");
+    EditIncludesForm includes(maint, file, {});
+    save(includes, "edit-includes.png");
+    CreateNewGlossaryForm create;
+    save(create, "create-new-glossary.png");
+    QueryPairForm query;
+    save(query, "query.png");
 }
 
 }  // namespace
