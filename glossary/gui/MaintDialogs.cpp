@@ -135,6 +135,13 @@ void openEditIncludes(const maintDialogContextT& context, const std::string& fil
     if (includes.exec() == QDialog::Accepted) written(context, file);
 }
 
+void openMoveEntries(const maintDialogContextT& context, const std::string& file, const entryFormsT& entry) {
+    if (refuseReadOnly(file)) return;
+    MoveEntriesForm move(context.maint, file, entry, context.owner);
+    if (move.entries().empty()) return warnIfFailed(entryNotFound(maintVerbT::Move));
+    move.exec();
+}
+
 void openCreateNewGlossary(const maintDialogContextT& context) {
     CreateNewGlossaryForm form(context.owner);
     if (form.exec() != QDialog::Accepted) return;

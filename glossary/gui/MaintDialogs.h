@@ -35,6 +35,8 @@ void openMassMaintenance(const maintDialogContextT& context, massOperationT oper
 void openMerge(const maintDialogContextT& context, const std::string& file);
 void openEditIncludes(const maintDialogContextT& context, const std::string& file);
 void openCreateNewGlossary(const maintDialogContextT& context);
+// "Move Expansions" for an own entry of the file.
+void openMoveEntries(const maintDialogContextT& context, const std::string& file, const entryFormsT& entry);
 // Recomputes the short forms of the entries the user marks.
 void openConvertShortForms(const maintDialogContextT& context, const std::string& file);
 

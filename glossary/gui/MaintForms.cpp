@@ -216,6 +216,61 @@ void EditIncludesForm::accept() {
     QDialog::accept();
 }
 
+MoveEntriesForm::MoveEntriesForm(GlossaryMaint& maint, const std::string& file, const entryFormsT& entry,
+                                 QWidget* parent)
+    : QDialog(parent), maint_(maint), file_(normalizePath(file)), entry_(entry) {
+    setWindowTitle(tr("Move Expansions"));
+    if (glossaryT* glossary = maint_.pool().open(file_)) {
+        entries_ = entryRun(*glossary, entry_);
+        maint_.pool().release(glossary);
+    }
+    list_ = new QListWidget(this);
+    QVBoxLayout* column = listWithButtons(*this, list_);
+    addButton(*column, tr("&Up"), this, [this] { moveSelected(list_->currentRow() - 1); });
+    addButton(*column, tr("&Down"), this, [this] { moveSelected(list_->currentRow() + 1); });
+    addButton(*column, tr("&Top"), this, [this] { moveSelected(0); });
+    addButton(*column, tr("&Bottom"), this, [this] { moveSelected(static_cast<int>(entries_.size()) - 1); });
+    addButton(*column, tr("D&elete"), this, [this] { deleteSelected(); });
+    column->addStretch();
+    const auto chosen = std::find(entries_.begin(), entries_.end(), entry_);
+    fill(static_cast<int>(chosen - entries_.begin()));
+    resize(480, 260);
+}
+
+void MoveEntriesForm::fill(int current) {
+    list_->clear();
+    for (const entryFormsT& e : entries_) {
+        const std::string_view text = e.displayForm.empty() ? std::string_view(e.longForm) : e.displayForm;
+        list_->addItem(qText(text.substr(0, text.find('\n'))));
+    }
+    list_->setCurrentRow(std::min(current, list_->count() - 1));
+}
+
+void MoveEntriesForm::moveSelected(int to) {
+    const int from = list_->currentRow();
+    if (from < 0 || to < 0 || to >= static_cast<int>(entries_.size()) || to == from) return;
+    entryFormsT moved = std::move(entries_[static_cast<std::size_t>(from)]);
+    entries_.erase(entries_.begin() + from);
+    entries_.insert(entries_.begin() + to, std::move(moved));
+    fill(to);
+}
+
+void MoveEntriesForm::deleteSelected() {
+    const int row = list_->currentRow();
+    if (row < 0) return;
+    entries_.erase(entries_.begin() + row);
+    fill(row);
+}
+
+void MoveEntriesForm::accept() {
+    const maintResultT result = reorderRun(maint_, file_, entry_, entries_);
+    if (!result) {
+        warnIfFailed(result);
+        return;
+    }
+    QDialog::accept();
+}
+
 CreateNewGlossaryForm::CreateNewGlossaryForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Create New Glossary"));
     auto* group = new QGroupBox(tr("Choose a glossary type:"), this);

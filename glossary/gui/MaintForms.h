@@ -65,6 +65,28 @@ private:
     QListWidget* list_ = nullptr;
 };
 
+// "Move Expansions": the run of an entry (the entries of its short form it can move among) in a list
+// of its own; nothing changes in the glossary until OK gives the run that order.
+class MoveEntriesForm final : public QDialog {
+public:
+    MoveEntriesForm(GlossaryMaint& maint, const std::string& file, const entryFormsT& entry, QWidget* parent = nullptr);
+    QListWidget& list() const { return *list_; }
+    const std::vector<entryFormsT>& entries() const { return entries_; }
+    // The selected row up or down (by), to the top or bottom, or out of the list.
+    void moveSelected(int to);
+    void deleteSelected();
+    void accept() override;
+
+private:
+    void fill(int current);
+
+    GlossaryMaint& maint_;
+    std::string file_;
+    entryFormsT entry_;
+    std::vector<entryFormsT> entries_;
+    QListWidget* list_ = nullptr;
+};
+
 // "Create New Glossary": the type of the new glossary.
 class CreateNewGlossaryForm final : public QDialog {
 public:

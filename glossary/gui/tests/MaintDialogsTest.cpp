@@ -318,6 +318,25 @@ TEST_F(MaintDialogs, TheIncludeEditorWorksOnIncludeLinesOnly) {
     EXPECT_NE(readFile(shell).find("<include file=\"Glossary/extra.xglo\" color=\"#FF0000\""), std::string::npos);
 }
 
+TEST_F(MaintDialogs, MoveExpansionsChangesNothingBeforeOk) {
+    const std::string file = write("words.xglo", "W_N_P_GLOSSARY_TYPE",
+                                   {{"hy", "hypertrophy"}, {"hy", "hypothesis"}, {"hy", "hyperbole"}});
+    const std::string before = readFile(file);
+    MoveEntriesForm move(maint, file, {"hy", "hypothesis", ""});
+    EXPECT_EQ(move.windowTitle(), "Move Expansions");
+    ASSERT_EQ(move.list().count(), 3);
+    EXPECT_EQ(move.list().currentRow(), 1);
+    move.moveSelected(0);       // Top
+    move.list().setCurrentRow(2);
+    move.deleteSelected();      // hyperbole
+    EXPECT_EQ(move.list().item(0)->text(), "hypothesis");
+    EXPECT_EQ(readFile(file), before);
+    move.accept();
+    const std::string text = readFile(file);
+    EXPECT_LT(text.find("hypothesis"), text.find("hypertrophy"));
+    EXPECT_EQ(text.find("hyperbole"), std::string::npos);
+}
+
 TEST_F(MaintDialogs, ANewGlossaryOfTheChosenTypeAsksBeforeReplacingAFile) {
     const std::string existing = write("old.xglo", "W_N_P_GLOSSARY_TYPE", {{"aa", "a1"}});
     std::vector<std::string> writtenFiles;

@@ -151,6 +151,28 @@ TEST_F(MassMaintTest, IncludeListChecksItsCandidatesAndReachesOpenIncluders) {
     EXPECT_EQ(applyIncludeList(maint, top, g.includes).code, maintCodeT::ReadOnly);
 }
 
+TEST_F(MassMaintTest, ARunTakesTheNewOrderAndLosesWhatWasRemoved) {
+    const std::string base = write("base.xglo", "W_N_P_GLOSSARY_TYPE",
+                                   {{"hy", "hypertrophy"}, {"hy", "hypothesis"}, {"hy", "hyperbole"}, {"zz", "other"}});
+    const std::string top = includesBase("top.xglo", "W_N_P_GLOSSARY_TYPE", {{"hy", "hyphen"}});
+    glossaryT& g = hold(base);
+    glossaryT& includer = hold(top);
+    const entryFormsT chosen{"hy", "hypothesis", ""};
+    const std::vector<entryFormsT> run = entryRun(g, chosen);
+    ASSERT_EQ(run.size(), 3u);
+    EXPECT_EQ(run[2].longForm, "hyperbole");
+
+    ASSERT_TRUE(reorderRun(maint, base, chosen, {run[2], run[0]}));
+    EXPECT_EQ(entriesOf(g), (std::vector<std::string>{"hy=hyperbole", "hy=hypertrophy", "zz=other"}));
+    const std::string text = readFile(base);
+    EXPECT_LT(text.find("hyperbole"), text.find("hypertrophy"));
+    EXPECT_EQ(text.find("hypothesis"), std::string::npos);
+    // The includer sees the new order among the entries of that file.
+    EXPECT_EQ(entriesOf(includer), (std::vector<std::string>{"hy=hyperbole", "hy=hypertrophy", "hy=hyphen", "zz=other"}));
+
+    EXPECT_EQ(reorderRun(maint, base, chosen, {}).code, maintCodeT::EntryNotFound);
+}
+
 class MergeTest : public maintFixture {};
 
 TEST_F(MergeTest, WritesAllOrNothing) {
