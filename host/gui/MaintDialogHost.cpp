@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "glossary/PairDef.h"
 #include "glossary/gui/MaintUi.h"
 #include "host/core/HostCore.h"
 #include "settings/TesOptions.h"
@@ -118,6 +119,20 @@ void MaintDialogHost::createNewGlossary() { gui::openCreateNewGlossary(context()
 
 void MaintDialogHost::convertShortForms() {
     if (const std::string file = currentGlossary(); !file.empty()) gui::openConvertShortForms(context(), file);
+}
+
+void MaintDialogHost::moveHighlightedEntries() {
+    // The second table is asked first, as the commands do.
+    for (const auto table : {engine::suggestionTableT::Phrase, engine::suggestionTableT::Word}) {
+        const engine::listEntryT* row = core_.suggestions().highlightedEntry(table);
+        if (row == nullptr || row->pair == nullptr || row->glossary == nullptr) continue;
+        const int file = row->pair->includeIndex();
+        if (file < 0 || file >= row->glossary->hierarchy.count()) return;
+        const pairT& pair = *row->pair;
+        gui::openMoveEntries(context(), row->glossary->hierarchy.path(file),
+                             {std::string(pair.shortView()), std::string(pair.longView()), std::string(pair.displayView())});
+        return;
+    }
 }
 
 }  // namespace tes::host

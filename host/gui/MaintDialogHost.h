@@ -38,6 +38,8 @@ public:
     void editIncludes();
     void createNewGlossary();
     void convertShortForms();
+    // "Move Expansions" for the entry highlighted in the station.
+    void moveHighlightedEntries();
 
 private:
     gui::maintDialogContextT context();
