@@ -35,7 +35,14 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
         const pairT& pair = *glossary_.pairs.at(index.row());
-        if (role == Qt::BackgroundRole && index.column() == 0 && marked(pair)) return QColor(0xFF, 0xD7, 0x60);
+        if (role == Qt::BackgroundRole) {
+            if (index.column() == 0) return marked(pair) ? QVariant(QColor(0xFF, 0xD7, 0x60)) : QVariant();
+            // Each file's entries in its include colour, as the viewer shows them.
+            const int file = pair.includeIndex();
+            if (file < 0 || file >= glossary_.hierarchy.count()) return {};
+            const colorT color = glossary_.hierarchy.item(file).color;
+            return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+        }
         if (role != Qt::DisplayRole) return {};
         switch (index.column()) {
             case 0: return marked(pair) ? QStringLiteral("\u2714") : QString();

@@ -206,6 +206,14 @@ if [ "$mode" = api ]; then
   expect_call 14 delete "$glossary" qqapi "added by the api"
   echo "ok: Delete_Glossary_Entry removes it (and a second time finds nothing)"
 
+  # The add-entry dialog, filled by the request; the user confirms it.
+  expect_call 1 adddialog "$glossary" qqdlg "from the api dialog"
+  wait_for 20 window_active 'Add Glossary Entry' || fail "Add_Glossary_Entry_Dialog showed no entry editor"
+  xdotool key Tab Return
+  in_file() { grep -q 'short="qqdlg" long="from the api dialog"' "$glossary"; }
+  wait_for 10 in_file || fail "the entry confirmed in the dialog is not in $glossary"
+  echo "ok: Add_Glossary_Entry_Dialog shows the entry editor filled with the entry, OK adds it"
+
   # Suggestions come from the current glossary: an opened one gives its entries, English does not.
   other="$user/Glossary/Opened.xglo"
   printf '<?xml version="1.0" encoding="ISO-8859-1" standalone="yes"?>\r\n\r\n<glossary type="W_N_P_GLOSSARY_TYPE" timestamp="12/10/2020 5:44:22 PM" >\r\n\r\n<entries>\r\n<data short="zqop" long="from the opened glossary" />\r\n</entries>\r\n\r\n</glossary>\r\n' >"$other"
