@@ -7,13 +7,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "base/Case.h"
 #include "base/Text.h"
 #include "glossary/GlossaryIO.h"
+#include "production/KeyDef.h"
 #include "glossary/gui/MaintUi.h"
 #include "richtext/Rtf.h"
 
@@ -40,6 +43,50 @@ std::string lowerAscii(std::string text) {
 }
 
 }  // namespace
+
+int virtualKeyOfQtKey(int qtKey) {
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) return qtKey;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
+    static constexpr std::pair<int, int> named[] = {
+        {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},     {Qt::Key_Return, 13},   {Qt::Key_Enter, 13},
+        {Qt::Key_Pause, 19},    {Qt::Key_Escape, 27}, {Qt::Key_Space, 32},    {Qt::Key_PageUp, 33},
+        {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},    {Qt::Key_Home, 36},     {Qt::Key_Left, 37},
+        {Qt::Key_Up, 38},       {Qt::Key_Right, 39},  {Qt::Key_Down, 40},     {Qt::Key_Print, 44},
+        {Qt::Key_Insert, 45},   {Qt::Key_Delete, 46}, {Qt::Key_Menu, 93},
+    };
+    for (const auto& [qt, vk] : named)
+        if (qt == qtKey) return vk;
+    return 0;
+}
+
+HotkeyRecorder::HotkeyRecorder(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(tr("Record a Hotkey"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(tr("Press the key combination of the hotkey."), this));
+    auto* cancel = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    cancel->button(QDialogButtonBox::Cancel)->setFocusPolicy(Qt::NoFocus);
+    connect(cancel, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(cancel);
+}
+
+void HotkeyRecorder::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held = event->modifiers();
+    if (event->key() == Qt::Key_Escape && (held & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        reject();
+        return;
+    }
+    KeyModifiers modifiers;
+    modifiers.ctrl = (held & Qt::ControlModifier) != 0;
+    modifiers.alt = (held & Qt::AltModifier) != 0;
+    modifiers.win = (held & Qt::MetaModifier) != 0;
+    modifiers.shift = (held & Qt::ShiftModifier) != 0;
+    const int vk = virtualKeyOfQtKey(event->key());
+    // Modifiers alone, or a key that only types text, wait for more.
+    const std::string name = vk != 0 ? keyCombinationName(vk, false, modifiers) : std::string();
+    if (name.empty()) return;
+    combination_ = name;
+    accept();
+}
 
 std::string entryEditorCaption(entryEditorModeT mode, const std::string& targetFile) {
     switch (mode) {
@@ -91,13 +138,28 @@ EntryEditorForm::EntryEditorForm(GlossaryMaint& maint, shortFormComputerT* compu
     display_ = new QLineEdit(this);
     display_->setObjectName("displayForm");
     display_->setMaxLength(maxFormLength);
+    // Hotkeys are recorded as pressed.
+    auto* shortRow = new QHBoxLayout;
+    shortRow->addWidget(short_);
+    if (type_ == glossaryTypeT::HOTKEY_GLOSSARY_TYPE) {
+        auto* record = new QPushButton(QStringLiteral("\u2026"), this);
+        record->setObjectName("recordHotkey");
+        record->setToolTip(tr("Record a Hotkey"));
+        record->setAutoDefault(false);
+        record->setEnabled(editing());
+        connect(record, &QPushButton::clicked, this, [this] {
+            HotkeyRecorder recorder(this);
+            if (recorder.exec() == QDialog::Accepted) short_->setText(qText(recorder.combination()));
+        });
+        shortRow->addWidget(record);
+    }
     moveToTop_ = new QCheckBox(tr("Move to top"), this);
     moveToTop_->setChecked(request_.moveToTop);
     moveToTop_->setVisible(request_.mode == entryEditorModeT::Add);
 
     auto* form = new QFormLayout;
     form->addRow(qText(longFormLabel(type_, labelCaseT::Title, ":")), long_);
-    form->addRow(qText(shortFormLabel(type_, labelCaseT::Title, ":")), short_);
+    form->addRow(qText(shortFormLabel(type_, labelCaseT::Title, ":")), shortRow);
     form->addRow(tr("Display as:"), display_);
     const bool shield = type_ == glossaryTypeT::SHIELD_GLOSSARY_TYPE;
     if (shield) form->setRowVisible(display_, false);

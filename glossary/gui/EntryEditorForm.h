@@ -10,6 +10,7 @@
 #include "glossary/maint/ShortFormRules.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QStatusBar;
@@ -69,6 +70,23 @@ private:
     bool automaticShortForm_ = false;
     maintResultT result_;
 };
+
+// "Record a Hotkey": the next key combination pressed, named as the hotkeys name it ("Ctrl Shift F5").
+// Escape alone cancels.
+class HotkeyRecorder final : public QDialog {
+public:
+    explicit HotkeyRecorder(QWidget* parent = nullptr);
+    const std::string& combination() const { return combination_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::string combination_;
+};
+
+// The Windows virtual key of a Qt key (0 when it has none here).
+int virtualKeyOfQtKey(int qtKey);
 
 // The caption of a mode ("Add Glossary Entry", ..., "Transfer Glossary Entry to %s").
 std::string entryEditorCaption(entryEditorModeT mode, const std::string& targetFile);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -161,6 +162,27 @@ TEST_F(MaintDialogs, TheTypeShapesTheFields) {
               "\xABone two three four five\xBB");
     EXPECT_EQ(richTextDisplayForm("{PasteRichText}{\\rtf1 {\\b bold} words}{/PasteRichText}"), "\xAB" "bold words\xBB");
     EXPECT_EQ(richTextDisplayForm("plain {PasteRichText}x{/PasteRichText}"), "");
+}
+
+TEST_F(MaintDialogs, HotkeysAreRecordedAsPressed) {
+    const std::string hotkeys = write("keys.xglo", "HOTKEY_GLOSSARY_TYPE", {});
+    EntryEditorForm editor(maint, &computer, request(entryEditorModeT::Add, hotkeys));
+    EXPECT_NE(editor.findChild<QPushButton*>("recordHotkey"), nullptr);
+    const std::string words = write("words.xglo", "W_N_P_GLOSSARY_TYPE", {});
+    EntryEditorForm wordEditor(maint, &computer, request(entryEditorModeT::Add, words));
+    EXPECT_EQ(wordEditor.findChild<QPushButton*>("recordHotkey"), nullptr);
+
+    struct caseT { Qt::Key key; Qt::KeyboardModifiers modifiers; std::string recorded; };
+    for (const caseT& c : {caseT{Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl Shift F5"},
+                           caseT{Qt::Key_A, Qt::ControlModifier, "Ctrl a"},
+                           caseT{Qt::Key_Home, Qt::NoModifier, "Home"},
+                           caseT{Qt::Key_A, Qt::NoModifier, ""},         // types text: waits for more
+                           caseT{Qt::Key_Control, Qt::ControlModifier, ""}}) {
+        HotkeyRecorder recorder;
+        QTest::keyClick(&recorder, c.key, c.modifiers);
+        EXPECT_EQ(recorder.combination(), c.recorded) << c.recorded;
+        EXPECT_EQ(recorder.result(), c.recorded.empty() ? QDialog::Rejected : QDialog::Accepted);
+    }
 }
 
 TEST_F(MaintDialogs, DeleteAndTransferShowTheEntryReadOnlyAndRunOnOk) {
