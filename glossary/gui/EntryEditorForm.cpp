@@ -191,8 +191,9 @@ EntryEditorForm::EntryEditorForm(GlossaryMaint& maint, shortFormComputerT* compu
         connect(short_, &QLineEdit::textChanged, long_, &QPlainTextEdit::setPlainText);
     }
     long_->setPlainText(qText(shown.longForm));
-    short_->setText(qText(type_ == glossaryTypeT::HOTKEY_GLOSSARY_TYPE ? shown.shortForm
-                                                                                           : lowerAscii(shown.shortForm)));
+    // Hotkeys as given, every other type in lower case.
+    const bool hotkeys = type_ == glossaryTypeT::HOTKEY_GLOSSARY_TYPE;
+    short_->setText(qText(hotkeys ? shown.shortForm : lowerAscii(shown.shortForm)));
     display_->setText(qText(shown.displayForm));
     if (!editing()) {
         long_->setReadOnly(true);
