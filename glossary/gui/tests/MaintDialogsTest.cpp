@@ -77,7 +77,7 @@ protected:
         QFocusEvent event(type);
         QApplication::sendEvent(&widget, &event);
     }
-    maintDialogContextT context() { return {maint, &computer, nullptr, {}, {}, {}}; }
+    maintDialogContextT context() { return {maint, &computer, nullptr, {}, {}, {}, {}}; }
 
     shortFormComputerT computer{{}, {}};
     std::vector<std::string> warnings;
@@ -212,6 +212,23 @@ TEST_F(MaintDialogs, AReadOnlyGlossaryGetsTheWarningInsteadOfTheEditor) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "Invalid Glossary Maintenance: The glossary " + file + " is read-only and cannot be edited.");
     for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_NE(window->objectName(), "TMaintainEntryForm");
+}
+
+TEST_F(MaintDialogs, TheHostLearnsWhenTheEditorClosesAndResumesOnlyAfterOk) {
+    const std::string file = write("words.xglo", "W_N_P_GLOSSARY_TYPE", {});
+    maintDialogContextT c = context();
+    int closed = 0, resumed = 0;
+    c.entryEditorClosed = [&] { ++closed; };
+    whenModal<EntryEditorForm>([](EntryEditorForm& editor) { editor.reject(); });
+    EXPECT_FALSE(openEntryEditor(c, request(entryEditorModeT::Add, file), true, [&] { ++resumed; }));
+    whenModal<EntryEditorForm>([](EntryEditorForm& editor) {
+        editor.longFormEdit().setPlainText("otherwise");
+        editor.shortFormEdit().setText("o");
+        editor.accept();
+    });
+    EXPECT_TRUE(openEntryEditor(c, request(entryEditorModeT::Add, file), true, [&] { ++resumed; }));
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(resumed, 1);
 }
 
 TEST_F(MaintDialogs, TheSelectionDialogCountsMarksAndAsksBeforeLeavingWithNone) {
