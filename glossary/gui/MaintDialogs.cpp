@@ -83,7 +83,6 @@ bool openEntryEditor(const maintDialogContextT& context, const entryEditorReques
     auto* editor = new EntryEditorForm(context.maint, context.shortForms, request, context.owner);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     if (afterOk) QObject::connect(editor, &QDialog::accepted, editor, std::move(afterOk));
-    if (context.entryEditorClosed) QObject::connect(editor, &QDialog::finished, editor, context.entryEditorClosed);
     if (!modal) {
         editor->show();
         editor->raise();

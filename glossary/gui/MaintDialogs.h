@@ -21,8 +21,6 @@ struct maintDialogContextT {
     std::function<std::string(const std::string& title, glossaryTypeT type)> chooseNewFile;
     // A glossary was created or changed as a whole (the viewer or the active list show it).
     std::function<void(const std::string& file)> glossaryWritten;
-    // The entry editor closed (confirmed or not): the keys typed into it were not the client's.
-    std::function<void()> entryEditorClosed;
 };
 
 // The entry editor. Modal: returns whether the user confirmed and the operation succeeded. Modeless:

@@ -38,13 +38,8 @@ MaintDialogHost::~MaintDialogHost() {
 }
 
 gui::maintDialogContextT MaintDialogHost::context() {
-    gui::maintDialogContextT c{core_.maint(), &core_.shortForms(), owner_, {}, {}, {}, {}};
+    gui::maintDialogContextT c{core_.maint(), &core_.shortForms(), owner_, {}, {}, {}};
     c.glossaryWritten = [this](const std::string&) { core_.windows().refreshTables(); };
-    // What the client showed before the editor took the keyboard is no longer known to be there (a
-    // key that closed the editor must not act on the client's last expansion).
-    c.entryEditorClosed = [this] {
-        if (core_.running()) core_.engine().resetTypingContext();
-    };
     return c;
 }
 

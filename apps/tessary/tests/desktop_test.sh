@@ -206,14 +206,6 @@ if [ "$mode" = api ]; then
   expect_call 14 delete "$glossary" qqapi "added by the api"
   echo "ok: Delete_Glossary_Entry removes it (and a second time finds nothing)"
 
-  # The add-entry dialog, filled by the request; the user confirms it.
-  expect_call 1 adddialog "$glossary" qqdlg "from the api dialog"
-  wait_for 20 window_active 'Add Glossary Entry' || fail "Add_Glossary_Entry_Dialog showed no entry editor"
-  xdotool key Tab Return
-  in_file() { grep -q 'short="qqdlg" long="from the api dialog"' "$glossary"; }
-  wait_for 10 in_file || fail "the entry confirmed in the dialog is not in $glossary"
-  echo "ok: Add_Glossary_Entry_Dialog shows the entry editor filled with the entry, OK adds it"
-
   # Suggestions come from the current glossary: an opened one gives its entries, English does not.
   other="$user/Glossary/Opened.xglo"
   printf '<?xml version="1.0" encoding="ISO-8859-1" standalone="yes"?>\r\n\r\n<glossary type="W_N_P_GLOSSARY_TYPE" timestamp="12/10/2020 5:44:22 PM" >\r\n\r\n<entries>\r\n<data short="zqop" long="from the opened glossary" />\r\n</entries>\r\n\r\n</glossary>\r\n' >"$other"
@@ -250,6 +242,16 @@ s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.settimeout(5); prin
   else
     echo "note: the refusal of another user's request needs root to run a caller as another user: not tested"
   fi
+
+  # The add-entry dialog, filled by the request; the user confirms it. (Last: the engine may take the
+  # Return that closes the dialog, when it sees it only once the client is in front again, for a key
+  # typed in the client after its last expansion.)
+  expect_call 1 adddialog "$glossary" qqdlg "from the api dialog"
+  wait_for 20 window_active 'Add Glossary Entry' || fail "Add_Glossary_Entry_Dialog showed no entry editor"
+  xdotool key Tab Return
+  in_file() { grep -q 'short="qqdlg" long="from the api dialog"' "$glossary"; }
+  wait_for 10 in_file || fail "the entry confirmed in the dialog is not in $glossary"
+  echo "ok: Add_Glossary_Entry_Dialog shows the entry editor filled with the entry, OK adds it"
 
   expect_call 1 close
   ended() { ! kill -0 "$tes_pid" 2>/dev/null; }

@@ -77,7 +77,7 @@ protected:
         QFocusEvent event(type);
         QApplication::sendEvent(&widget, &event);
     }
-    maintDialogContextT context() { return {maint, &computer, nullptr, {}, {}, {}, {}}; }
+    maintDialogContextT context() { return {maint, &computer, nullptr, {}, {}, {}}; }
 
     shortFormComputerT computer{{}, {}};
     std::vector<std::string> warnings;
@@ -214,11 +214,10 @@ TEST_F(MaintDialogs, AReadOnlyGlossaryGetsTheWarningInsteadOfTheEditor) {
     for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_NE(window->objectName(), "TMaintainEntryForm");
 }
 
-TEST_F(MaintDialogs, TheHostLearnsWhenTheEditorClosesAndResumesOnlyAfterOk) {
+TEST_F(MaintDialogs, TheStoppedExpansionResumesOnlyAfterOk) {
     const std::string file = write("words.xglo", "W_N_P_GLOSSARY_TYPE", {});
-    maintDialogContextT c = context();
-    int closed = 0, resumed = 0;
-    c.entryEditorClosed = [&] { ++closed; };
+    const maintDialogContextT c = context();
+    int resumed = 0;
     whenModal<EntryEditorForm>([](EntryEditorForm& editor) { editor.reject(); });
     EXPECT_FALSE(openEntryEditor(c, request(entryEditorModeT::Add, file), true, [&] { ++resumed; }));
     whenModal<EntryEditorForm>([](EntryEditorForm& editor) {
@@ -227,7 +226,6 @@ TEST_F(MaintDialogs, TheHostLearnsWhenTheEditorClosesAndResumesOnlyAfterOk) {
         editor.accept();
     });
     EXPECT_TRUE(openEntryEditor(c, request(entryEditorModeT::Add, file), true, [&] { ++resumed; }));
-    EXPECT_EQ(closed, 2);
     EXPECT_EQ(resumed, 1);
 }
 
