@@ -271,7 +271,9 @@ if [ "$mode" = maint ]; then
   xdotool type --delay 20 'zqadd]'
   editor='Add Glossary Entry'
   wait_for 20 window_active "$editor" || fail "zqadd] did not open the entry editor (client: '$(text)')"
-  xdotool type --delay 30 'added in the editor'
+  # (a digit first: whether the engine capitalizes the next expansion after the user came back from
+  # another window is its own business)
+  xdotool type --delay 30 '42 added in the editor'
   xdotool key Tab
   # The short form field proposes one from the long form; the user types another.
   xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
@@ -280,11 +282,11 @@ if [ "$mode" = maint ]; then
   xdotool key Return
   editor_gone() { [ -z "$(window_named "$editor")" ]; }
   wait_for 10 editor_gone || fail "the entry editor stayed open after OK"
-  grep -q 'short="zqed" long="added in the editor"' "$glossary" || fail "the editor's entry is not in $glossary"
+  grep -q 'short="zqed" long="42 added in the editor"' "$glossary" || fail "the editor's entry is not in $glossary"
   echo "ok: the entry editor writes the entry typed into it"
   wait_for 20 bring_client_to_front || fail "the test client did not come back to the front"
   xdotool type --delay 20 'zqed]'
-  wait_for 10 text_is 'thanks added in the editor ' || fail "zqed] gave '$(text)'"
+  wait_for 10 text_is 'thanks 42 added in the editor ' || fail "zqed] gave '$(text)'"
   echo "ok: the new entry expands in the client"
 fi
 
