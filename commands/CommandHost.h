@@ -51,7 +51,8 @@ struct dialogRequestT {
     bool modal = false;
 };
 
-enum class dialogAnswerT { Unavailable, Ok, Cancel };
+// Shown: the dialog opens once the running production has ended; the host resumes after its OK.
+enum class dialogAnswerT { Unavailable, Ok, Cancel, Shown };
 
 enum class entryMoveT { Up, Down, Top, Bottom };
 

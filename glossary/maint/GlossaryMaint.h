@@ -55,6 +55,7 @@ struct entryFormsT {
     std::string shortForm;
     std::string longForm;
     std::string displayForm;
+    bool operator==(const entryFormsT&) const = default;
 };
 
 struct maintFlagsT {

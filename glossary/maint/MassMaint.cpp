@@ -1,5 +1,6 @@
 #include "glossary/maint/MassMaint.h"
 
+#include <algorithm>
 #include <map>
 
 #include "base/Xml.h"
@@ -227,6 +228,75 @@ maintResultT createNewGlossary(GlossaryMaint& maint, const std::string& file, gl
     const saveResultT saved = createEmptyGlossaryFile(name, type, maint.pool().context());
     if (!saved) return {maintCodeT::SaveFailed, "Cannot Save Glossary", saved.error};
     return {};
+}
+
+maintResultT checkIncludeCandidate(const includeListT& includes, glossaryTypeT shellType, const std::string& shellFile,
+                                   const std::string& candidate) {
+    constexpr std::string_view caption = "Editing Includes";
+    const std::string name = normalizePath(candidate);
+    if (includes.indexOf(name) >= 0 || name == normalizePath(shellFile))
+        return {maintCodeT::MergeRefused, std::string(caption), name + " is already included."};
+    const glossaryTypeT type = peekGlossaryType(name);
+    if (type != shellType)
+        return {maintCodeT::TypesDiffer, std::string(caption),
+                "Included and Shell glossary must be of the same type.\r\n\r\n\x95  Included glossary " +
+                    glossaryT(name).displayName() + " is of type " + std::string(glossaryTypeName(type)) +
+                    "\r\n\x95  Shell glossary " + glossaryT(shellFile).displayName() + " is of type " +
+                    std::string(glossaryTypeName(shellType))};
+    return {};
+}
+
+maintResultT applyIncludeList(GlossaryMaint& maint, const std::string& file, const includeListT& includes) {
+    if (maintResultT r = checkWritable(file, false); !r) return r;
+    heldGlossariesT held(maint.pool());
+    glossaryT* glossary = held.get(normalizePath(file));
+    if (glossary == nullptr) return {maintCodeT::NotOpened, {}, {}};
+    const includeListT before = glossary->includes;
+    glossary->includes = includes;
+    if (maintResultT r = maint.saveWithBackup(*glossary); !r) {
+        glossary->includes = before;
+        return r;
+    }
+    maint.pool().reload(*glossary);
+    maint.pool().reloadIncluders(glossary->fileName);
+    maint.host().glossaryChanged(*glossary);
+    return {};
+}
+
+std::vector<entryFormsT> entryRun(glossaryT& glossary, const entryFormsT& entry) {
+    pairCollectionT& pairs = glossary.pairs;
+    const int own = glossary.ownIndex();
+    int at = -1;
+    if (!pairs.findPair(entry.shortForm, entry.longForm, entry.displayForm, own, at)) return {};
+    int first = at, last = at;
+    while (pairs.canMoveUp(first)) --first;
+    while (pairs.canMoveDown(last)) ++last;
+    std::vector<entryFormsT> run;
+    for (int i = first; i <= last; ++i) {
+        const pairT& p = *pairs.at(i);
+        if (p.includeIndex() == own)
+            run.push_back({std::string(p.shortView()), std::string(p.longView()), std::string(p.displayView())});
+    }
+    return run;
+}
+
+maintResultT reorderRun(GlossaryMaint& maint, const std::string& file, const entryFormsT& entry,
+                        const std::vector<entryFormsT>& kept) {
+    if (maintResultT r = checkWritable(file, false); !r) return r;
+    heldGlossariesT held(maint.pool());
+    glossaryT* glossary = held.get(normalizePath(file));
+    if (glossary == nullptr) return {maintCodeT::NotOpened, {}, {}};
+    const std::vector<entryFormsT> run = entryRun(*glossary, entry);
+    if (run.empty()) return entryNotFound(maintVerbT::Move);
+    // Each kept entry to the bottom in turn leaves them in this order after the others.
+    for (const entryFormsT& e : kept)
+        if (std::find(run.begin(), run.end(), e) != run.end())
+            maint.moveEverywhere(true, *glossary, moveDirectionT::Bottom, e);
+    for (const entryFormsT& e : run)
+        if (std::find(kept.begin(), kept.end(), e) == kept.end()) maint.deleteEverywhere(true, *glossary, e);
+    maintResultT result = maint.saveWithBackup(*glossary);
+    maint.host().glossaryChanged(*glossary);
+    return result;
 }
 
 maintResultT convertShortForms(GlossaryMaint& maint, shortFormComputerT& computer, glossaryT& glossary,

@@ -50,6 +50,25 @@ maintResultT mergeGlossaries(GlossaryMaint& maint, const std::string& viewedFile
 maintResultT createNewGlossary(GlossaryMaint& maint, const std::string& file, glossaryTypeT type,
                                const std::function<bool()>& confirmOverwrite);
 
+// The include editor's refusal of a file to add to the shell's list: one already listed ("%s is
+// already included.") or one of another type than the shell; caption "Editing Includes".
+maintResultT checkIncludeCandidate(const includeListT& includes, glossaryTypeT shellType, const std::string& shellFile,
+                                   const std::string& candidate);
+
+// Writes the glossary of the file with the new include list, its entries unchanged, after the file's
+// backup; the glossary and its open includers are read again.
+maintResultT applyIncludeList(GlossaryMaint& maint, const std::string& file, const includeListT& includes);
+
+// The run of an own entry: the entries it can move among (same short form, kept together by the
+// collection's order), in their order; empty when the entry is not among the glossary's own entries.
+std::vector<entryFormsT> entryRun(glossaryT& glossary, const entryFormsT& entry);
+
+// The move entries dialog's OK: the run of the file's glossary takes the order of kept (entries of the
+// run), the run's entries missing from kept are deleted (with propagation into open includers), and the
+// file is written with its backup.
+maintResultT reorderRun(GlossaryMaint& maint, const std::string& file, const entryFormsT& entry,
+                        const std::vector<entryFormsT>& kept);
+
 // Recomputes the short forms of the marked own entries of a words-and-phrases or singles glossary
 // (NotConvertible for the other types): the file gets its backup and snapshot, the entries their new
 // short forms, duplicates go, and the file is written and read again with its open includers.

@@ -2,7 +2,9 @@
 // tracking's modes and the program's windows and dialogs.
 #include "host/core/HostCore.h"
 
+#include "glossary/GlossaryIO.h"
 #include "glossary/PairDef.h"
+#include "glossary/maint/MassMaint.h"
 #include "glossary/pool/GlossaryListDef.h"
 
 namespace tes::host {
@@ -98,6 +100,18 @@ std::optional<std::string> HostCore::CommandHostImpl::specialGlossaryPath(comman
         case commands::specialGlossaryT::Typo: return special.path(specialGlossaryT::Typos);
         case commands::specialGlossaryT::Variable: return special.path(specialGlossaryT::Variables);
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> HostCore::CommandHostImpl::editIncludes(const std::string& includeList) {
+    if (!core_.glossaries_) return std::nullopt;
+    // The list names its glossary on its shell line.
+    const GlossaryPool& pool = core_.glossaries_->active.pool();
+    const includeListT includes = parseIncludeListText(includeList, pool.settings().folders.userFolder, pool.settings().colors);
+    if (!includes.hasOneShell()) return std::string("Invalid include list");
+    const maintResultT result = applyIncludeList(*core_.maint_, includes.shellName(), includes);
+    if (!result && !result.text.empty()) return result.text;
+    core_.windows_.refreshTables();
     return std::nullopt;
 }
 

@@ -139,6 +139,7 @@ private:
         bool loadGlossary(const std::string& path) override;
         bool closeCurrentGlossary() override;
         std::optional<std::string> specialGlossaryPath(commands::specialGlossaryT which) const override;
+        std::optional<std::string> editIncludes(const std::string& includeList) override;
         void moveInTables(commands::tableMoveT move) override;
         std::optional<commands::entryRefT> highlightedEntry() const override;
         std::optional<commands::entryRefT> findSnippet(const std::string& name) const override;

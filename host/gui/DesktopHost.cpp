@@ -14,6 +14,7 @@
 #include "settings/FirstUse.h"
 #include "host/core/HostCore.h"
 #include "host/core/HostWindows.h"
+#include "host/gui/MaintDialogHost.h"
 #include "host/gui/QtMessageBoxes.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/X11HookLibrary.h"
@@ -74,6 +75,9 @@ public:
     }
     void activeGlossariesChanged() override {
         if (host_.station_) host_.station_->refreshGlossaries();
+    }
+    commands::dialogAnswerT openDialog(const commands::dialogRequestT& request) override {
+        return host_.maintDialogs_ ? host_.maintDialogs_->openDialog(request) : commands::dialogAnswerT::Unavailable;
     }
     void beep() override { QApplication::beep(); }
     bool modalDialogOpen() const override { return QApplication::activeModalWidget() != nullptr; }
@@ -176,6 +180,7 @@ DesktopHost::~DesktopHost() {
     // platform last.
     closeApiEndpoint();
     station_.reset();
+    maintDialogs_.reset();
     if (form_) {
         form_->setOnClosing({});
         form_->setOnRestored({});
@@ -211,6 +216,7 @@ bool DesktopHost::start() {
     form_->winId();
     placeFromLayout();
     if (!core_->start(hostStartT{options_.switches})) return false;
+    maintDialogs_ = std::make_unique<MaintDialogHost>(*core_, form_.get());
     createStation();
     openApiEndpoint();
     p.messages.setHandler([this](const platform::Message& m) { return handleMessage(m.id, m.wParam, m.lParam); });
@@ -267,6 +273,9 @@ void DesktopHost::createStation() {
     };
     actions.tableLinesDragged = [this](station::tableKindT table, int rows) {
         if (core_) core_->setClientStationLines(linesKey(station::rowsMenuTarget(false, table)), rows);
+    };
+    actions.addGlossaryEntry = [this] {
+        if (maintDialogs_) maintDialogs_->addEntry();
     };
     actions.rowsMenuClosed = [this] {
         if (core_ && core_->running()) core_->tracking().giveFocusToClient();
@@ -348,6 +357,7 @@ void DesktopHost::closing() {
     active_ = false;
     closeApiEndpoint();
     station_.reset();
+    maintDialogs_.reset();
     if (core_) core_->stop();
     QApplication::quit();
 }

@@ -27,6 +27,7 @@ struct stationSettingsT;
 namespace tes::host {
 
 class HostCore;
+class MaintDialogHost;
 class ProgramApiSink;
 class SingleInstance;
 class TesMainForm;
@@ -62,6 +63,8 @@ public:
     TesMainForm& mainForm() { return *form_; }
     station::gui::StationWindow* station() { return station_.get(); }
     HostCore& core() { return *core_; }
+    // The glossary maintenance dialogs (for the glossary menu).
+    MaintDialogHost& maintDialogs() { return *maintDialogs_; }
     void bringToFront();
     // The Productivity window (modal): the help menu's "&Productivity..." and the station's rows menu.
     void showProductivity();
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<TesMainForm> form_;
     // Inside the main window's station panel; it shows the engine's lists, so it goes before them.
     std::unique_ptr<station::gui::StationWindow> station_;
+    std::unique_ptr<MaintDialogHost> maintDialogs_;
     std::unique_ptr<ProgramApiSink> apiSink_;
     std::unique_ptr<ApiEndpoint> apiEndpoint_;
     std::unique_ptr<QSocketNotifier> apiNotifier_;

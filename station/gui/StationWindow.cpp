@@ -352,7 +352,16 @@ void StationWindow::showRowsMenu(tableKindT kind, QPoint global) {
         menu.addSeparator();
         productivity = menu.addAction("&Productivity...");
     }
+    QAction* addEntry = nullptr;
+    if (actions_.addGlossaryEntry) {
+        if (productivity == nullptr) menu.addSeparator();
+        addEntry = menu.addAction(QStringLiteral("&Add Glossary Entry..."));
+    }
     QAction* chosen = runMenu ? runMenu(menu, global) : menu.exec(global);
+    if (chosen != nullptr && chosen == addEntry) {
+        actions_.addGlossaryEntry();
+        return;
+    }
     if (chosen != nullptr && chosen != productivity) chooseRows(kind, chosen->data().toInt());
     if (actions_.rowsMenuClosed) actions_.rowsMenuClosed();
     if (chosen != nullptr && chosen == productivity) actions_.showProductivity();

@@ -21,6 +21,9 @@
 # form: a long form's form comes to the front above the client with its first field focused; two
 # fields filled with xdotool and Enter give the client the text built from the answers (a screenshot
 # of the dialog is saved).
+# maint: the current glossary has a bad line: the program asks (a real question box) and opens it after
+# the user answers Yes; a long form opens the entry editor, the user types an entry into it, and its
+# short form then expands in the client (screenshots of the question and of the editor).
 # terminal: a long form that a text editor would get pasted arrives whole in xterm (Ctrl+V does not
 # paste in terminals: the shipped settings type it there), and Enter typed during it after it.
 # input: a click in the client during a production never reaches it (one after it does); with a slow
@@ -56,6 +59,13 @@ entries="$entries\n<data short=\"qqterm\" long=\"{Wait}600{/Wait}$long2k\" />"
 entries="$entries\n<data short=\"qqidle\" long=\"${long30}{WaitForInputIdle}20000{/WaitForInputIdle}{MaximizeClient}\" />"
 sed -i "s|</entries>|${entries}\n</entries>|" "$user/Glossary/English.xglo"
 grep -q 'short="qqlong"' "$user/Glossary/English.xglo" || fail "test entries not added"
+if [ "$mode" = maint ]; then
+  # Real message boxes: the user answers them.
+  unset TESSARY_MESSAGE_BOXES
+  entries='<data short="zqadd" long="{AddGlossaryEntryDialog}{/AddGlossaryEntryDialog}" />\n<data short="zqbad" />'
+  sed -i "s|</entries>|${entries}\n</entries>|" "$user/Glossary/English.xglo"
+  grep -q 'short="zqbad"' "$user/Glossary/English.xglo" || fail "maintenance entries not added"
+fi
 if [ "$mode" = commands ]; then
   # The launched client's file and title are one argument each: quoted in its command line.
   python3 - "$user/Glossary/English.xglo" "$client" "$work/launched.txt" <<'PY' || fail "command entries not added"
@@ -158,10 +168,35 @@ if [ "$mode" = terminal ]; then
   [ $status -eq 0 ] || fail "tessary ended with status $status after SIGTERM"
   exit 0
 fi
+screenshot() {  # screenshot NAME: the whole screen, when TESSARY_SCREENSHOTS names a folder
+  [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1 || return 0
+  mkdir -p "$TESSARY_SCREENSHOTS"
+  sleep 0.3  # the last repaint
+  import -window root "$TESSARY_SCREENSHOTS/$1" && echo "ok: screenshot $TESSARY_SCREENSHOTS/$1"
+}
+window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
+# The window is up and has the keyboard (asked for until it has).
+window_active() {
+  local w; w=$(window_named "$1")
+  [ -n "$w" ] || return 1
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] || { xdotool windowactivate "$w" 2>/dev/null; return 1; }
+}
 # client-first: the client is the active window before tessary starts, and is its client at once.
 # The input mode's client is slow: it takes 40 ms over each key (the 30-character long form, over a second).
 [ "$mode" = input ] && export TES_TESTCLIENT_KEY_DELAY_MS=40
-if [ "$mode" = client-first ]; then
+if [ "$mode" = maint ]; then
+  # The bad line is met while the glossaries load at the start: the user answers Yes (the default).
+  "$tessary" "/user=$user" >"$work/tessary.log" 2>&1 &
+  tes_pid=$!
+  wait_for 30 window_active 'Missing long form' || fail "no question about the glossary's bad line"
+  screenshot tessary-bad-line.png
+  xdotool key Return
+  question_gone() { [ -z "$(window_named 'Missing long form')" ]; }
+  wait_for 10 question_gone || fail "the question stayed after Return"
+  has_main() { kill -0 "$tes_pid" 2>/dev/null && xdotool search --onlyvisible --class '^Tessary$' >/dev/null 2>&1; }
+  wait_for 20 has_main || fail "tessary did not show its main window after the answer"
+  start_client
+elif [ "$mode" = client-first ]; then
   start_client
   start_tessary
   wait_for 10 client_in_front || fail "the test client lost the front when tessary started"
@@ -206,8 +241,53 @@ if [ "$mode" = api ]; then
   expect_call 14 delete "$glossary" qqapi "added by the api"
   echo "ok: Delete_Glossary_Entry removes it (and a second time finds nothing)"
 
+  # Suggestions come from the current glossary: an opened one gives its entries, English does not.
+  other="$user/Glossary/Opened.xglo"
+  printf '<?xml version="1.0" encoding="ISO-8859-1" standalone="yes"?>\r\n\r\n<glossary type="W_N_P_GLOSSARY_TYPE" timestamp="12/10/2020 5:44:22 PM" >\r\n\r\n<entries>\r\n<data short="zqop" long="from the opened glossary" />\r\n</entries>\r\n\r\n</glossary>\r\n' >"$other"
+  expect_call 1 open "$other"
+  expect_call 6 open "$user/Glossary/Missing.xglo"
   settings=$(grep -rl --include='*.ini' '^\[Active Glossaries\]' "$user" | head -n1)
   [ -n "$settings" ] || fail "no settings file holds [Active Glossaries]"
+  current_is() { grep -q "^Current=.*$1" "$settings"; }
+  wait_for 10 current_is Opened.xglo || fail "Open_Glossary did not make the glossary current in $settings"
+  wait_for 10 client_in_front || fail "the test client lost the front"
+  before=$(text)
+  xdotool type --delay 20 'zqop]'
+  wait_for 10 text_is "${before}from the opened glossary " || fail "after Open_Glossary zqop] gave '$(text)'"
+  expect_call 1 activate "$glossary"
+  wait_for 10 current_is English.xglo || fail "Activate_Glossary did not make English current again"
+  xdotool type --delay 20 'thx]'
+  wait_for 10 text_is "${before}from the opened glossary thanks " || fail "after Activate_Glossary thx] gave '$(text)'"
+  echo "ok: Open_Glossary and Activate_Glossary change the current glossary (saved in [Active Glossaries])"
+
+  # A process of another user is refused, even when the socket lets it connect.
+  if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1 && [ -x /usr/bin/python3 ]; then
+    chmod 0711 "$work" && chmod 0666 "$TESSARY_API_SOCKET"
+    before=$(text)
+    as_other() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+    # It reaches the program, which closes the connection without a word.
+    closed=$(as_other /usr/bin/python3 -c 'import socket, sys
+s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.settimeout(5); print(len(s.recv(16)))' "$TESSARY_API_SOCKET" 2>&1)
+    foreign=$(as_other env TESSARY_API_TIMEOUT_MS=3000 "$api" expand "from another user" 2>>"$work/api.log")
+    chmod 0700 "$work"
+    [ "$closed" = 0 ] || fail "another user's connection was not closed at once: $closed"
+    [ "$foreign" != 1 ] || fail "a request of another user was carried out"
+    [ "$(text)" = "$before" ] || fail "a request of another user typed '$(text)'"
+    echo "ok: a request of another user's process is refused (result $foreign)"
+  else
+    echo "note: the refusal of another user's request needs root to run a caller as another user: not tested"
+  fi
+
+  # The add-entry dialog, filled by the request; the user confirms it. (Last: the engine may take the
+  # Return that closes the dialog, when it sees it only once the client is in front again, for a key
+  # typed in the client after its last expansion.)
+  expect_call 1 adddialog "$glossary" qqdlg "from the api dialog"
+  wait_for 20 window_active 'Add Glossary Entry' || fail "Add_Glossary_Entry_Dialog showed no entry editor"
+  xdotool key Tab Return
+  in_file() { grep -q 'short="qqdlg" long="from the api dialog"' "$glossary"; }
+  wait_for 10 in_file || fail "the entry confirmed in the dialog is not in $glossary"
+  echo "ok: Add_Glossary_Entry_Dialog shows the entry editor filled with the entry, OK adds it"
+
   expect_call 1 close
   ended() { ! kill -0 "$tes_pid" 2>/dev/null; }
   wait_for 20 ended || fail "tessary did not end after Close_Tessary"
@@ -268,6 +348,32 @@ if [ "$mode" = form ]; then
   kill -TERM "$tes_pid"; wait "$tes_pid"; status=$?; tes_pid=""
   [ $status -eq 0 ] || fail "tessary ended with status $status after SIGTERM"
   exit 0
+fi
+
+if [ "$mode" = maint ]; then
+  echo "ok: the glossary with a bad line opened after the user answered Yes"
+  glossary="$user/Glossary/English.xglo"
+  # A long form opens the entry editor once its production has ended.
+  xdotool type --delay 20 'zqadd]'
+  editor='Add Glossary Entry'
+  wait_for 20 window_active "$editor" || fail "zqadd] did not open the entry editor (client: '$(text)')"
+  # (a digit first: whether the engine capitalizes the next expansion after the user came back from
+  # another window is its own business)
+  xdotool type --delay 30 '42 added in the editor'
+  xdotool key Tab
+  # The short form field proposes one from the long form; the user types another.
+  xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+  xdotool type --delay 30 'zqed'
+  screenshot tessary-entry-editor.png
+  xdotool key Return
+  editor_gone() { [ -z "$(window_named "$editor")" ]; }
+  wait_for 10 editor_gone || fail "the entry editor stayed open after OK"
+  grep -q 'short="zqed" long="42 added in the editor"' "$glossary" || fail "the editor's entry is not in $glossary"
+  echo "ok: the entry editor writes the entry typed into it"
+  wait_for 20 bring_client_to_front || fail "the test client did not come back to the front"
+  xdotool type --delay 20 'zqed]'
+  wait_for 10 text_is 'thanks 42 added in the editor ' || fail "zqed] gave '$(text)'"
+  echo "ok: the new entry expands in the client"
 fi
 
 if [ "$mode" = basic ]; then

@@ -119,6 +119,60 @@ TEST_F(MassMaintTest, ConvertGivesComputedShortFormsWithoutDuplicatesWhereTheTyp
     EXPECT_EQ(convertShortForms(maint, computer, map, mark(map, {"k"}), true).code, maintCodeT::NotConvertible);
 }
 
+TEST_F(MassMaintTest, IncludeListChecksItsCandidatesAndReachesOpenIncluders) {
+    const std::string base = write("base.xglo", "W_N_P_GLOSSARY_TYPE", {{"bb", "b1"}});
+    const std::string top = includesBase("top.xglo", "W_N_P_GLOSSARY_TYPE", {{"aa", "a1"}});
+    const std::string extra = write("extra.xglo", "W_N_P_GLOSSARY_TYPE", {{"ee", "e1"}});
+    const std::string typos = write("typos.xglo", "TYPO_GLOSSARY_TYPE", {{"teh", "the"}});
+    const std::string outer = write("outer.xglo", "W_N_P_GLOSSARY_TYPE", {}, {"<include file=\"Glossary/top.xglo\" />"});
+    glossaryT& g = hold(top);
+    glossaryT& includer = hold(outer);
+    const glossaryTypeT wnp = glossaryTypeT::W_N_P_GLOSSARY_TYPE;
+
+    maintResultT r = checkIncludeCandidate(g.includes, wnp, top, base);
+    EXPECT_EQ(r.caption, "Editing Includes");
+    EXPECT_EQ(r.text, base + " is already included.");
+    EXPECT_EQ(checkIncludeCandidate(g.includes, wnp, top, top).text, top + " is already included.");
+    EXPECT_EQ(checkIncludeCandidate(g.includes, wnp, top, typos).text,
+              "Included and Shell glossary must be of the same type.\r\n\r\n\x95  Included glossary Typos is of type "
+              "TYPO_GLOSSARY_TYPE\r\n\x95  Shell glossary Top is of type W_N_P_GLOSSARY_TYPE");
+    ASSERT_TRUE(checkIncludeCandidate(g.includes, wnp, top, extra));
+
+    includeListT changed = g.includes;
+    changed.add(extra, 1, false, false, 0x00FF00);
+    const std::string before = readFile(top);
+    ASSERT_TRUE(applyIncludeList(maint, top, changed));
+    EXPECT_NE(readFile(top).find("<include file=\"Glossary/extra.xglo\" color=\"#00FF00\""), std::string::npos);
+    EXPECT_EQ(readFile(withExtension(top, ".bak")), before);
+    EXPECT_EQ(entriesOf(g), (std::vector<std::string>{"aa=a1", "bb=b1", "ee=e1"}));
+    EXPECT_EQ(entriesOf(includer), (std::vector<std::string>{"aa=a1", "bb=b1", "ee=e1"}));
+
+    makeReadOnly(top);
+    EXPECT_EQ(applyIncludeList(maint, top, g.includes).code, maintCodeT::ReadOnly);
+}
+
+TEST_F(MassMaintTest, ARunTakesTheNewOrderAndLosesWhatWasRemoved) {
+    const std::string base = write("base.xglo", "W_N_P_GLOSSARY_TYPE",
+                                   {{"hy", "hypertrophy"}, {"hy", "hypothesis"}, {"hy", "hyperbole"}, {"zz", "other"}});
+    const std::string top = includesBase("top.xglo", "W_N_P_GLOSSARY_TYPE", {{"hy", "hyphen"}});
+    glossaryT& g = hold(base);
+    glossaryT& includer = hold(top);
+    const entryFormsT chosen{"hy", "hypothesis", ""};
+    const std::vector<entryFormsT> run = entryRun(g, chosen);
+    ASSERT_EQ(run.size(), 3u);
+    EXPECT_EQ(run[2].longForm, "hyperbole");
+
+    ASSERT_TRUE(reorderRun(maint, base, chosen, {run[2], run[0]}));
+    EXPECT_EQ(entriesOf(g), (std::vector<std::string>{"hy=hyperbole", "hy=hypertrophy", "zz=other"}));
+    const std::string text = readFile(base);
+    EXPECT_LT(text.find("hyperbole"), text.find("hypertrophy"));
+    EXPECT_EQ(text.find("hypothesis"), std::string::npos);
+    // The includer sees the new order among the entries of that file.
+    EXPECT_EQ(entriesOf(includer), (std::vector<std::string>{"hy=hyperbole", "hy=hypertrophy", "hy=hyphen", "zz=other"}));
+
+    EXPECT_EQ(reorderRun(maint, base, chosen, {}).code, maintCodeT::EntryNotFound);
+}
+
 class MergeTest : public maintFixture {};
 
 TEST_F(MergeTest, WritesAllOrNothing) {

@@ -3,6 +3,9 @@
 // and glossaries written for the test.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "base/Text.h"
@@ -94,6 +97,31 @@ TEST_F(HostScenario, AnEntryClosesItsOwnGlossaryAndTheProductionGoesOn) {
     // Its entries are gone from the suggestions: the short form is typed as it is.
     type("zqcg;");
     EXPECT_EQ(host_->clientText(), "closing done zqcg; ");
+}
+
+TEST_F(HostScenario, EditGlossaryIncludesWritesTheIncludeListOfTheGlossaryItNames) {
+    const std::string other = folder_.writeGlossary("Other", {{"oo", "o1"}});
+    const std::string extra = folder_.writeGlossary("Extra", {{"ee", "e1"}});
+    const auto command = [](const std::string& list) { return "{EditGlossaryIncludes}" + list + "{/EditGlossaryIncludes}"; };
+    start({{"zqinc", command("\r\n<shell file=\"" + other + "\" />\r\n<include file=\"" + extra + "\" color=\"#00FF00\" />\r\n")},
+           {"zqbad", command("no list")}});
+    const auto fileText = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    type("zqinc;");
+    EXPECT_TRUE(host_->boxes().shown().empty()) << host_->boxes().shown().front().text;
+    EXPECT_NE(fileText(other).find("<include file=\"Glossary/Extra.xglo\" color=\"#00FF00\""), std::string::npos)
+        << fileText(other);
+    EXPECT_NE(fileText(other).find("short=\"oo\""), std::string::npos);
+
+    type("zqbad;");
+    ASSERT_EQ(host_->boxes().shown().size(), 1u);
+    EXPECT_EQ(host_->boxes().shown()[0].text, "Invalid include list");
+    std::filesystem::permissions(other, std::filesystem::perms::owner_read);
+    type("zqinc;");
+    ASSERT_EQ(host_->boxes().shown().size(), 2u);
+    EXPECT_EQ(host_->boxes().shown()[1].text, "The glossary " + other + " is read-only and cannot be edited.");
 }
 
 TEST_F(HostScenario, EscapeEndsTheWaitForALaunchedProgramAndTheExpansion) {

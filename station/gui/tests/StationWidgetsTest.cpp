@@ -248,6 +248,21 @@ TEST_F(StationWidgets, TheRowsMenuOpensTheProductivityWindow) {
     EXPECT_EQ(calls, (std::vector<std::string>{"closed", "productivity"}));
 }
 
+TEST_F(StationWidgets, TheRowsMenuOffersTheEntryEditorWhenThereIsOne) {
+    int added = 0, closed = 0;
+    actions.addGlossaryEntry = [&] { ++added; };
+    actions.rowsMenuClosed = [&] { ++closed; };
+    rewire();
+    station->runMenu = [](QMenu& menu, QPoint) -> QAction* {
+        EXPECT_EQ(menu.actions().size(), 22);  // 20 line counts, a separator, the editor
+        return menu.actions().last();
+    };
+    station->showRowsMenu(tableKindT::Word, {});
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(closed, 0);  // the editor has the keyboard, not the client
+    EXPECT_EQ(station->settings().stationLines, settings.stationLines);
+}
+
 TEST_F(StationWidgets, VerticalRowsMenuSetsTheTablesLines) {
     settings.alignment = 3;
     station->applySettings(settings);

@@ -1,0 +1,97 @@
+#pragma once
+// The entry editor: adds, edits, deletes or transfers one entry of a glossary. The long form is a
+// plain multi-line editor; the short form follows the type's rules as it is typed (letters folded,
+// ";" and "*" give the computed short form and identifier in words-and-phrases glossaries). OK runs
+// the operation of the mode; a refusal is shown and the dialog stays open.
+#include <QDialog>
+#include <string>
+
+#include "glossary/maint/GlossaryMaint.h"
+#include "glossary/maint/ShortFormRules.h"
+
+class QCheckBox;
+class QKeyEvent;
+class QLineEdit;
+class QPlainTextEdit;
+class QStatusBar;
+
+namespace tes::gui {
+
+enum class entryEditorModeT { Add, Edit, Delete, Transfer };
+
+struct entryEditorRequestT {
+    entryEditorModeT mode = entryEditorModeT::Add;
+    std::string file;        // the glossary (program text)
+    std::string targetFile;  // Transfer: where the entry goes
+    entryFormsT entry;       // Add: the proposal; else the entry as it is
+    bool moveToTop = false;
+    maintFlagsT flags;
+};
+
+class EntryEditorForm final : public QDialog {
+public:
+    // computer: the user's short-form rules (none: no computed short forms).
+    EntryEditorForm(GlossaryMaint& maint, shortFormComputerT* computer, entryEditorRequestT request,
+                    QWidget* parent = nullptr);
+
+    glossaryTypeT glossaryType() const { return type_; }
+    // The forms as OK would take them.
+    entryFormsT forms() const;
+    // The outcome of the last OK.
+    const maintResultT& result() const { return result_; }
+
+    QPlainTextEdit& longFormEdit() const { return *long_; }
+    QLineEdit& shortFormEdit() const { return *short_; }
+    QLineEdit& displayFormEdit() const { return *display_; }
+    QCheckBox& moveToTopBox() const { return *moveToTop_; }
+
+    void accept() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool editing() const { return request_.mode == entryEditorModeT::Add || request_.mode == entryEditorModeT::Edit; }
+    bool computesShortForms() const;
+    std::string computedShortForm(bool identifier) const;
+    // Whether the short form field is empty or holds what the long form gives (it then follows the
+    // long form when it gets the focus).
+    void recordAutomaticShortForm();
+    bool shortFormKey(const QString& typed);
+
+    GlossaryMaint& maint_;
+    shortFormComputerT* computer_;
+    entryEditorRequestT request_;
+    glossaryTypeT type_ = glossaryTypeT::NULL_GLOSSARY_TYPE;
+    QPlainTextEdit* long_ = nullptr;
+    QLineEdit* short_ = nullptr;
+    QLineEdit* display_ = nullptr;
+    QCheckBox* moveToTop_ = nullptr;
+    bool automaticShortForm_ = false;
+    maintResultT result_;
+};
+
+// "Record a Hotkey": the next key combination pressed, named as the hotkeys name it ("Ctrl Shift F5").
+// Escape alone cancels.
+class HotkeyRecorder final : public QDialog {
+public:
+    explicit HotkeyRecorder(QWidget* parent = nullptr);
+    const std::string& combination() const { return combination_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::string combination_;
+};
+
+// The Windows virtual key of a Qt key (0 when it has none here).
+int virtualKeyOfQtKey(int qtKey);
+
+// The caption of a mode ("Add Glossary Entry", ..., "Transfer Glossary Entry to %s").
+std::string entryEditorCaption(entryEditorModeT mode, const std::string& targetFile);
+// The display form of a long form that is one PasteRichText command: "«" + its text up to the end of
+// its fifth word + "»"; empty for any other long form.
+std::string richTextDisplayForm(std::string_view longForm);
+
+}  // namespace tes::gui

@@ -1,0 +1,138 @@
+#include "host/gui/MaintDialogHost.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include "glossary/PairDef.h"
+#include "glossary/gui/MaintUi.h"
+#include "host/core/HostCore.h"
+#include "settings/TesOptions.h"
+
+namespace tes::host {
+
+namespace {
+
+gui::entryEditorModeT modeOf(commands::dialogT dialog) {
+    switch (dialog) {
+        case commands::dialogT::EditEntry: return gui::entryEditorModeT::Edit;
+        case commands::dialogT::DeleteEntry: return gui::entryEditorModeT::Delete;
+        default: return gui::entryEditorModeT::Add;
+    }
+}
+
+}  // namespace
+
+MaintDialogHost::MaintDialogHost(HostCore& core, QWidget* owner) : core_(core), owner_(owner) {
+    gui::setMaintUi({[this](const std::string& caption, const std::string& text) {
+                         core_.messageBox().showMessage(caption, text, MessageIcon::Warning);
+                     },
+                     [this](const std::string& caption, const std::string& text) {
+                         return core_.messageBox().ask(caption, text, MessageIcon::Warning);
+                     }});
+    core_.api().setEntryDialogs(this);
+}
+
+MaintDialogHost::~MaintDialogHost() {
+    core_.api().setEntryDialogs(nullptr);
+    gui::setMaintUi({});
+}
+
+gui::maintDialogContextT MaintDialogHost::context() {
+    gui::maintDialogContextT c{core_.maint(), &core_.shortForms(), owner_, {}, {}, {}};
+    c.glossaryWritten = [this](const std::string&) { core_.windows().refreshTables(); };
+    return c;
+}
+
+std::string MaintDialogHost::currentGlossary() const {
+    const activeGlossaryListT& active = core_.glossaries().active;
+    return active.currentIndex() >= 0 ? active.path(active.currentIndex()) : std::string();
+}
+
+void MaintDialogHost::openEntryEditor(const gui::entryEditorRequestT& request, bool modal, bool resumeUponOK) {
+    std::function<void()> afterOk;
+    if (resumeUponOK) afterOk = [this] { core_.resumer().resume(); };
+    gui::openEntryEditor(context(), request, modal, std::move(afterOk));
+}
+
+commands::dialogAnswerT MaintDialogHost::openDialog(const commands::dialogRequestT& request) {
+    if (request.dialog != commands::dialogT::AddEntry && request.dialog != commands::dialogT::EditEntry &&
+        request.dialog != commands::dialogT::DeleteEntry)
+        return commands::dialogAnswerT::Unavailable;
+    gui::entryEditorRequestT editor;
+    editor.mode = modeOf(request.dialog);
+    editor.file = request.entry.glossaryPath;
+    editor.entry = {request.entry.shortForm, request.entry.longForm, request.entry.displayForm};
+    editor.moveToTop = request.moveToTop;
+    const bool modal = request.modal, resume = request.resumeUponOK;
+    // From the main loop once the production has ended: the keyboard is the user's again.
+    core_.producer().registerEndAction([this, guard = QPointer<QObject>(&lifetime_), editor, modal, resume] {
+        if (guard)
+            QTimer::singleShot(0, guard, [this, editor, modal, resume] { openEntryEditor(editor, modal, resume); });
+    });
+    return commands::dialogAnswerT::Shown;
+}
+
+void MaintDialogHost::showAddEntry(const std::string& file, const entryFormsT& entry, bool moveToTop,
+                                   maintFlagsT flags) {
+    gui::entryEditorRequestT request;
+    request.file = file;
+    request.entry = entry;
+    request.moveToTop = moveToTop;
+    request.flags = flags;
+    const bool modal = options().technical.showAddEntryModally;
+    openEntryEditor(request, modal, false);
+    if (modal) core_.tracking().giveFocusToClient();
+}
+
+void MaintDialogHost::addEntry() {
+    const std::string file = currentGlossary();
+    if (file.empty()) return;
+    gui::entryEditorRequestT request;
+    request.file = file;
+    openEntryEditor(request, options().technical.showAddEntryModally, false);
+}
+
+void MaintDialogHost::massDelete() {
+    if (const std::string file = currentGlossary(); !file.empty())
+        gui::openMassMaintenance(context(), massOperationT::Delete, file);
+}
+
+void MaintDialogHost::massCopy() {
+    if (const std::string file = currentGlossary(); !file.empty())
+        gui::openMassMaintenance(context(), massOperationT::Copy, file);
+}
+
+void MaintDialogHost::massTransfer() {
+    if (const std::string file = currentGlossary(); !file.empty())
+        gui::openMassMaintenance(context(), massOperationT::Transfer, file);
+}
+
+void MaintDialogHost::merge() {
+    if (const std::string file = currentGlossary(); !file.empty()) gui::openMerge(context(), file);
+}
+
+void MaintDialogHost::editIncludes() {
+    if (const std::string file = currentGlossary(); !file.empty()) gui::openEditIncludes(context(), file);
+}
+
+void MaintDialogHost::createNewGlossary() { gui::openCreateNewGlossary(context()); }
+
+void MaintDialogHost::convertShortForms() {
+    if (const std::string file = currentGlossary(); !file.empty()) gui::openConvertShortForms(context(), file);
+}
+
+void MaintDialogHost::moveHighlightedEntries() {
+    // The second table is asked first, as the commands do.
+    for (const auto table : {engine::suggestionTableT::Phrase, engine::suggestionTableT::Word}) {
+        const engine::listEntryT* row = core_.suggestions().highlightedEntry(table);
+        if (row == nullptr || row->pair == nullptr || row->glossary == nullptr) continue;
+        const int file = row->pair->includeIndex();
+        if (file < 0 || file >= row->glossary->hierarchy.count()) return;
+        const pairT& pair = *row->pair;
+        gui::openMoveEntries(context(), row->glossary->hierarchy.path(file),
+                             {std::string(pair.shortView()), std::string(pair.longView()), std::string(pair.displayView())});
+        return;
+    }
+}
+
+}  // namespace tes::host
