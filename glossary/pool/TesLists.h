@@ -30,10 +30,16 @@ public:
 
     // Replaces the list by the files of the settings, in order, each inserted at the end (files that
     // cannot be loaded and glossaries of other types are left out, with their messages); then the
-    // file named by "Current" is made current, or the first one when it names none of them.
+    // file named by "Current" is made current, or the first one when it names none of them. A file
+    // whose folder is missing too (an unmounted drive, a network share away) is only temporarily
+    // missing: it stays in the settings, marked missing, and the user is told once, when it is
+    // first found missing.
     void loadFromSettings();
-    // Erases the section, then writes "Current" when there is a current glossary and every file.
+    // Erases the section, then writes "Current" when there is a current glossary, every file, and
+    // the missing files.
     bool saveToSettings() const;
+    // The files kept in the settings while they cannot be found.
+    const std::vector<std::string>& missingFiles() const { return missing_; }
 
     // Opens the file through the pool; a words-and-phrases glossary is inserted at the position (at
     // the end for a position outside the list) and made current; any other type is released again
@@ -53,6 +59,7 @@ public:
 
 private:
     GlossaryPool& pool_;
+    std::vector<std::string> missing_;
 };
 
 }  // namespace tes

@@ -13,6 +13,7 @@
 #include "settings/FirstUse.h"
 #include "host/core/HostCore.h"
 #include "host/core/HostWindows.h"
+#include "host/gui/ClientConfigurator.h"
 #include "host/gui/QtMessageBoxes.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/X11HookLibrary.h"
@@ -92,6 +93,7 @@ public:
     void holdKeyboard(bool on) override { host_.platform_->keyboard().holdKeyboard(on); }
     void refreshCaptionBar(bool mainWindowInFront) override {
         if (host_.form_) host_.form_->setForeground(mainWindowInFront);
+        if (host_.configurator_) host_.configurator_->clientChanged();
     }
     void placeMainWindowFromLayout() override { host_.placeFromLayout(); }
     void mainWindowCommand(commands::mainWindowActionT action) override {
@@ -151,6 +153,7 @@ DesktopHost::~DesktopHost() {
     // Shutdown, the reverse of start(): the window, the engine (its hooks), the hook library, the
     // platform last.
     closeApiEndpoint();
+    configurator_.reset();
     station_.reset();
     if (form_) {
         form_->setOnClosing({});
@@ -184,6 +187,7 @@ bool DesktopHost::start() {
     form_->winId();
     placeFromLayout();
     if (!core_->start(hostStartT{options_.switches})) return false;
+    configurator_ = std::make_unique<ClientConfigurator>(*core_);
     createStation();
     openApiEndpoint();
     p.messages.setHandler([this](const platform::Message& m) { return handleMessage(m.id, m.wParam, m.lParam); });
@@ -241,6 +245,7 @@ void DesktopHost::createStation() {
     actions.tableLinesDragged = [this](station::tableKindT table, int rows) {
         if (core_) core_->setClientStationLines(linesKey(station::rowsMenuTarget(false, table)), rows);
     };
+    actions.openClientConfigurator = [this] { openClientConfigurator(); };
     actions.rowsMenuClosed = [this] {
         if (core_ && core_->running()) core_->tracking().giveFocusToClient();
     };
@@ -300,6 +305,10 @@ void DesktopHost::bringToFront() {
     if (form_) form_->bringToFront();
 }
 
+void DesktopHost::openClientConfigurator() {
+    if (configurator_) configurator_->open();
+}
+
 void DesktopHost::requestClose() {
     if (form_)
         platform_->messages().post({mainmsg::Close, 0, 0});
@@ -312,6 +321,7 @@ void DesktopHost::closing() {
     // first: it shows the engine's lists.
     active_ = false;
     closeApiEndpoint();
+    configurator_.reset();
     station_.reset();
     if (core_) core_->stop();
     QApplication::quit();

@@ -26,6 +26,7 @@ struct stationSettingsT;
 
 namespace tes::host {
 
+class ClientConfigurator;
 class HostCore;
 class ProgramApiSink;
 class SingleInstance;
@@ -62,6 +63,9 @@ public:
     station::gui::StationWindow* station() { return station_.get(); }
     HostCore& core() { return *core_; }
     void bringToFront();
+    // The client configurator for the current client (a second call brings it to the front).
+    void openClientConfigurator();
+    ClientConfigurator* clientConfigurator() { return configurator_.get(); }
     // Closes the main window (ending the program) from the main loop.
     void requestClose();
 
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<ProgramApiSink> apiSink_;
     std::unique_ptr<ApiEndpoint> apiEndpoint_;
     std::unique_ptr<QSocketNotifier> apiNotifier_;
+    std::unique_ptr<ClientConfigurator> configurator_;
     bool active_ = false;
 };
 

@@ -347,7 +347,16 @@ void StationWindow::showRowsMenu(tableKindT kind, QPoint global) {
     QMenu menu(this);
     for (const rowsMenuItemT& item : rowsMenuItems())
         menu.addAction(QString::fromUtf8(item.caption.c_str()))->setData(item.rows);
+    QAction* configurator = nullptr;
+    if (actions_.openClientConfigurator) {
+        menu.addSeparator();
+        configurator = menu.addAction(QString::fromUtf8(clientConfiguratorItem));
+    }
     QAction* chosen = runMenu ? runMenu(menu, global) : menu.exec(global);
+    if (chosen != nullptr && chosen == configurator) {
+        actions_.openClientConfigurator();  // it takes the focus: the client stays where it is
+        return;
+    }
     if (chosen != nullptr) chooseRows(kind, chosen->data().toInt());
     if (actions_.rowsMenuClosed) actions_.rowsMenuClosed();
 }

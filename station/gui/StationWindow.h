@@ -57,6 +57,8 @@ struct stationActionsT {
     // A rows-menu choice, already applied to the station's own copy of the settings: store it for the
     // current client.
     std::function<void(rowsSettingT setting, int rows)> rowsChosen;
+    // The rows menu's last item: the client configurator for the current client.
+    std::function<void()> openClientConfigurator;
     // The rows menu closed (chosen or dismissed): the client back to the foreground if needed.
     std::function<void()> rowsMenuClosed;
     // A released splitter of the horizontal station: store these [Station] values.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program on a real X display (run under run-under-xvfb.sh): tessary on a fresh copy of the
 # shipped data, the logging test client in front, keys typed with xdotool.
-#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long|client-first|terminal|keys|api|commands]
+#   desktop_test.sh TESSARY TEST_CLIENT DATA_FOLDER [basic|long|client-first|terminal|keys|api|commands|configurator]
 # basic: a short form and the word marker give the long form (also a 30-character one); a second
 # tessary exits 0 and leaves the first running.
 # long: a 2,000-character long form arrives whole, and keys typed during its production arrive
@@ -17,6 +17,8 @@
 # its title and types into it; window commands maximise and restore the client (geometry read back).
 # terminal: a long form that a text editor would get pasted arrives whole in xterm (Ctrl+V does not
 # paste in terminals: the shipped settings type it there), and Enter typed during it after it.
+# configurator: the station's rows menu opens the client configurator on the client; a change is
+# written at once, Cancel puts it back and the client expands again (a screenshot of the dialog).
 set -u
 tessary=$1 client=$2 data=$3 mode=${4:-basic}
 
@@ -141,6 +143,59 @@ text_is() { [ "$(text)" = "$1" ]; }
 xdotool type --delay 20 'thx]'
 wait_for 10 text_is 'thanks ' || fail "thx] gave '$(text)', expected 'thanks '"
 echo "ok: thx] gives 'thanks '"
+
+if [ "$mode" = configurator ]; then
+  # The value of a key in a section of an INI file (CR LF lines), empty when it is not there.
+  ini_value() {
+    awk -v section="[$2]" -v key="$3" '{ gsub(/\r/, "") } /^\[/ { inside = ($0 == section); next }
+      inside && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' "$1"
+  }
+  userpref="$user/Settings/UserPref.ini"
+  [ -z "$(ini_value "$userpref" tes_x11_testclient UseTessary)" ] || fail "UseTessary is set before the test"
+  tes_windows() { xdotool search --onlyvisible --pid "$tes_pid" 2>/dev/null | wc -l; }
+  shown=$(tes_windows)
+  # A right click on the phrase table's number column (the station's left edge) opens its rows menu.
+  main=$(xdotool search --class '^Tessary$' | head -n1)
+  eval "$(xdotool getwindowgeometry --shell "$main" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  xdotool mousemove $((X + 8)) $((Y + HEIGHT - 12)) click 3
+  menu_shown() { [ "$(tes_windows)" -gt "$shown" ]; }
+  wait_for 10 menu_shown || fail "the rows menu did not open"
+  xdotool key c
+  dialog() { xdotool search --onlyvisible --name '^Client Configurator$' 2>/dev/null | head -n1; }
+  dialog_active() { [ -n "$(dialog)" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$(dialog)" ]; }
+  wait_for 10 dialog_active || fail "the rows menu's \"Client Configurator...\" did not open the configurator"
+  [ -f "$user/Settings/UserPref.old" ] || fail "the configurator made no copy of UserPref.ini"
+  echo "ok: the rows menu opens the client configurator"
+  if [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
+    mkdir -p "$TESSARY_SCREENSHOTS"
+    # Painted once two shots in a row are the same (PPM: pixels only).
+    steady_shot() {
+      import -window "$(dialog)" "ppm:$work/shot.ppm" 2>/dev/null || return 1
+      cmp -s "$work/shot.ppm" "$work/last.ppm" && return 0
+      mv "$work/shot.ppm" "$work/last.ppm"
+      return 1
+    }
+    shot="$TESSARY_SCREENSHOTS/tessary-configurator.png"
+    wait_for 10 steady_shot && import -window "$(dialog)" "$shot" && echo "ok: screenshot $shot"
+  fi
+  # "Use Tessary with this application" has the focus: Space clears it, written at once for the client.
+  xdotool key space
+  written() { [ "$(ini_value "$userpref" tes_x11_testclient UseTessary)" = "$1" ]; }
+  wait_for 10 written N || fail "UseTessary is '$(ini_value "$userpref" tes_x11_testclient UseTessary)', expected N"
+  echo "ok: a change is written at once for the client's program"
+  # Cancel puts the key back as it was (not there), and the client is linked again.
+  xdotool key Escape
+  closed() { [ -z "$(dialog)" ]; }
+  wait_for 10 closed || fail "Escape did not close the configurator"
+  wait_for 10 written "" || fail "Cancel left UseTessary '$(ini_value "$userpref" tes_x11_testclient UseTessary)'"
+  wait_for 10 bring_client_to_front || fail "the test client did not come back to the front"
+  xdotool type --delay 20 'thx]'
+  wait_for 10 text_is 'thanks thanks ' || fail "after Cancel thx] gave '$(text)'"
+  echo "ok: Cancel puts the key back and the client expands again"
+  kill -TERM "$tes_pid"; wait "$tes_pid"; status=$?; tes_pid=""
+  [ $status -eq 0 ] || fail "tessary ended with status $status after SIGTERM"
+  exit 0
+fi
 
 if [ "$mode" = api ]; then
   glossary="$user/Glossary/English.xglo"
