@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cctype>
 
 #include "base/Text.h"
 #include "host/clientcfg/ClientChoices.h"
@@ -139,7 +140,7 @@ ClientConfigForm::ClientConfigForm(clientConfigT& config, std::function<void()> 
                         followsHint);
     place->addRow(follows_);
     dock_ = addCheck(positioning, Key::EnableDocking, "Dock to current window:", false);
-    place->addRow(dock_, addChoice(Key::StationAlignment, namedChoices(alignmentChoices)));
+    place->addRow(dock_, row({addChoice(Key::StationAlignment, namedChoices(alignmentChoices))}));
     panels->addWidget(positioning);
 
     auto* appearance = new QGroupBox(QStringLiteral("Appearance"));
@@ -240,14 +241,18 @@ void ClientConfigForm::refresh() {
     const windowIdentityT& client = config_.client();
     const windowIdentityT& focus = config_.focus();
     const auto describe = [](const windowIdentityT& window) {
-        return qtText(window.executableName.empty() ? std::string("(unknown program)") : window.executableName) +
-               QStringLiteral("   ") + qtText(window.className);
+        const QString program =
+            qtText(window.executableName.empty() ? std::string("(unknown program)") : window.executableName);
+        return window.className.empty() ? program : program + QStringLiteral("  (window class ") +
+                                                        qtText(window.className) + QStringLiteral(")");
     };
     application_->setText(config_.hasClient() ? describe(client) : QStringLiteral("none"));
     focus_->setText(config_.hasFocus() ? describe(focus) : QStringLiteral("none"));
     const QIcon program = QIcon::fromTheme(qtText(programIconName(client.executableName)),
                                            QIcon::fromTheme(QStringLiteral("application-x-executable")));
+    // Programs without an icon in the desktop's theme get no empty square.
     appIcon_->setPixmap(config_.hasClient() ? program.pixmap(32, 32) : QPixmap());
+    appIcon_->setVisible(config_.hasClient() && !program.isNull());
     for (const auto& b : bindings_) b->show(config_.value(b->key));
     loading_ = false;
     applyRules();

@@ -108,6 +108,7 @@ TEST_F(ClientConfigFormTest, ThePreferenceTabsOpenByTheirShortcuts) {
     ASSERT_NE(tabs, nullptr);
     EXPECT_FALSE(tabs->isVisible());
     form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(form.get(), Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(tabs->isVisible());
     EXPECT_EQ(tabs->currentIndex(), 0);
