@@ -15,9 +15,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The package from what is built: the install step runs on its own (no build of the tree first).
-(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" \
-   -D CPACK_CMAKE_GENERATOR= >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+# The package from what is built (with Ninja, cpack runs the install rules only: nothing is rebuilt).
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1) ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 deb=$(ls "$work"/out/*.deb 2>/dev/null | head -n1)
 [ -n "$deb" ] || { cat "$work/cpack.log" >&2; fail "no .deb produced"; }
 echo "ok: $(basename "$deb")"
