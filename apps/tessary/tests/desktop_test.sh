@@ -31,8 +31,8 @@ if [ "$mode" = api ]; then
 fi
 
 user="$work/user"
+# A plain copy of the shipped data: the program makes the sub-folders git does not keep (Temp).
 cp -r "$data" "$user"
-mkdir -p "$user/Glossary" "$user/Settings" "$user/Configs" "$user/Temp"
 # A test glossary: a 30-character and a 2,000-character long form of letters and spaces.
 long30="the quick brown fox jumps over"
 long2k=$(python3 -c 'import itertools,string
@@ -74,6 +74,7 @@ start_tessary() {
   has_main_window() { kill -0 "$tes_pid" 2>/dev/null || return 0; xdotool search --class '^Tessary$' >/dev/null 2>&1; }
   wait_for 20 has_main_window || fail "tessary did not show its main window"
   kill -0 "$tes_pid" 2>/dev/null || fail "tessary ended"
+  [ -d "$user/Temp" ] || fail "tessary did not make the user folder's Temp folder"
   xprop -id "$(xdotool search --class '^Tessary$' | head -n1)" WM_CLASS | grep -q '"Tessary"' ||
     fail "main window class is not Tessary"
 }
