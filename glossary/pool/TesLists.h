@@ -38,8 +38,6 @@ public:
     // Erases the section, then writes "Current" when there is a current glossary, every file, and
     // the missing files.
     bool saveToSettings() const;
-    // The files kept in the settings while they cannot be found.
-    const std::vector<std::string>& missingFiles() const { return missing_; }
 
     // Opens the file through the pool; a words-and-phrases glossary is inserted at the position (at
     // the end for a position outside the list) and made current; any other type is released again
@@ -59,7 +57,7 @@ public:
 
 private:
     GlossaryPool& pool_;
-    std::vector<std::string> missing_;
+    std::vector<std::string> missing_;  // kept in the settings while they cannot be found
 };
 
 }  // namespace tes

@@ -39,7 +39,8 @@ bool ensurePrivateDirectory(const std::filesystem::path& dir, std::string* why) 
     if (dir.has_parent_path() && dir.parent_path() != dir) {
         std::filesystem::create_directories(dir.parent_path(), ec);  // parents keep the user's umask
     }
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return fail("cannot create it: " + std::string(std::strerror(errno)));
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return fail("cannot create it: " + std::string(std::strerror(errno)));
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0) return fail("cannot read it: " + std::string(std::strerror(errno)));
     if (!S_ISDIR(st.st_mode)) return fail("it is not a folder");
