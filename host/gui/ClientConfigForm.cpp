@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -113,83 +115,17 @@ ClientConfigForm::ClientConfigForm(clientConfigT& config, std::function<void()> 
     backUpPreferenceFiles(config_.files());
 
     auto* layout = new QVBoxLayout(this);
-    auto* identity = new QGridLayout;
-    appIcon_ = new QLabel;
-    appIcon_->setFixedSize(32, 32);
-    application_ = new QLabel;
-    focus_ = new QLabel;
-    for (QLabel* label : {application_, focus_}) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    identity->addWidget(appIcon_, 0, 0, 2, 1, Qt::AlignTop);
-    identity->addWidget(new QLabel(QStringLiteral("Current application:")), 0, 1);
-    identity->addWidget(application_, 0, 2);
-    identity->addWidget(new QLabel(QStringLiteral("Current focus:")), 1, 1);
-    identity->addWidget(focus_, 1, 2);
-    identity->setColumnStretch(2, 1);
-    layout->addLayout(identity);
-
+    layout->addLayout(buildIdentity());
     useTessary_ = addCheck(this, Key::UseTessary, "Use Tessary with this application", false, useTessaryHint);
     layout->addWidget(useTessary_);
-
     clientPanels_ = new QWidget;
     auto* panels = new QVBoxLayout(clientPanels_);
     panels->setContentsMargins(0, 0, 0, 0);
-
-    auto* positioning = new QGroupBox(QStringLiteral("Positioning"));
-    auto* place = new QFormLayout(positioning);
-    follows_ = addCheck(positioning, Key::PositionTessaryManually, "Tessary follows application automatically", true,
-                        followsHint);
-    place->addRow(follows_);
-    dock_ = addCheck(positioning, Key::EnableDocking, "Dock to current window:", false);
-    place->addRow(dock_, row({addChoice(Key::StationAlignment, namedChoices(alignmentChoices))}));
-    panels->addWidget(positioning);
-
-    auto* appearance = new QGroupBox(QStringLiteral("Appearance"));
-    auto* look = new QFormLayout(appearance);
-    look->addRow(QStringLiteral("Table order:"), row({addChoice(Key::StationTableOrder, namedChoices(tableOrderChoices))}));
-    look->addRow(QStringLiteral("Tables shown:"),
-                 row({addCheck(appearance, Key::WordTableVisibility, "Word", false),
-                      addCheck(appearance, Key::PhraseTableVisibility, "Phrase", false),
-                      addCheck(appearance, Key::GlossaryTableVisibility, "Glossary", false)}));
-    look->addRow(QStringLiteral("Station lines:"), row({addNumber(Key::NbStationLines, 0, 20)}));
-    QWidget* glossaryLines = addNumber(Key::NbGlossaryTableLines, 0, 20);
-    glossaryLines->setToolTip(hint(glossaryLinesHint));
-    look->addRow(QStringLiteral("Table lines (vertical):"),
-                 row({new QLabel(QStringLiteral("Word")), addNumber(Key::NbWordTableLines, 0, 20),
-                      new QLabel(QStringLiteral("Phrase")), addNumber(Key::NbPhraseTableLines, 0, 20),
-                      new QLabel(QStringLiteral("Glossary")), glossaryLines}));
-    panels->addWidget(appearance);
-
-    auto* linking = new QGroupBox(QStringLiteral("Linking"));
-    auto* links = new QVBoxLayout(linking);
-    links->addWidget(addCheck(linking, Key::ActivateLinking, "Suspend linking", true, suspendLinkingHint));
-    noSpacing_ = addCheck(linking, Key::EnableSpacing, "Disable spacing for current focus", true, disableSpacingHint);
-    noCaps_ = addCheck(linking, Key::EnableCaps, "Disable capitalization for current focus", true, disableCapsHint);
-    links->addWidget(noSpacing_);
-    links->addWidget(noCaps_);
-    panels->addWidget(linking);
+    panels->addWidget(buildPositioning());
+    panels->addWidget(buildAppearance());
+    panels->addWidget(buildLinking());
     layout->addWidget(clientPanels_);
-
-    preferences_ = new QTabWidget;
-    auto* user = new QWidget;
-    auto* userForm = new QFormLayout(user);
-    userForm->addRow(QStringLiteral("Clipboard threshold:"), addChoice(Key::CopyPasteLevel, numberChoices(clipboardThresholds)));
-    userForm->addRow(QStringLiteral("Throttle:"), addChoice(Key::Throttle, numberChoices(throttleChoices)));
-    preferences_->addTab(user, QStringLiteral("User Preferences"));
-    auto* technical = new QWidget;
-    auto* techForm = new QFormLayout(technical);
-    techForm->addRow(addCheck(technical, Key::SmartPaste, "Smart paste", false));
-    techForm->addRow(addCheck(technical, Key::AttachInput, "Attach input", false));
-    techForm->addRow(addCheck(technical, Key::BypassOtherHooks, "Bypass other hooks", false));
-    const std::pair<const char*, Key> methods[] = {
-        {"Send one by one method:", Key::SendOneByOneMethod}, {"Post backspace method:", Key::PostBackspaceMethod},
-        {"Post tab method:", Key::PostTabMethod},             {"Post return method:", Key::PostReturnMethod},
-        {"Post other character method:", Key::PostOtherCharacterMethod}, {"Paste method:", Key::PasteMethod},
-        {"Select all method:", Key::SelectAllMethod},         {"Copy selection method:", Key::CopySelectionMethod},
-        {"Left arrow method:", Key::LeftArrowMethod},
-    };
-    for (const auto& [label, key] : methods)
-        techForm->addRow(QString::fromUtf8(label), addNumber(key, clientKeyDef(key).min, clientKeyDef(key).max));
-    preferences_->addTab(technical, QStringLiteral("Technical Preferences"));
+    preferences_ = buildPreferences();
     preferences_->hide();
     layout->addWidget(preferences_);
 
@@ -210,6 +146,93 @@ ClientConfigForm::ClientConfigForm(clientConfigT& config, std::function<void()> 
 
 ClientConfigForm::~ClientConfigForm() = default;
 
+QLayout* ClientConfigForm::buildIdentity() {
+    auto* identity = new QGridLayout;
+    appIcon_ = new QLabel;
+    appIcon_->setFixedSize(32, 32);
+    application_ = new QLabel;
+    focus_ = new QLabel;
+    for (QLabel* label : {application_, focus_}) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    identity->addWidget(appIcon_, 0, 0, 2, 1, Qt::AlignTop);
+    identity->addWidget(new QLabel(QStringLiteral("Current application:")), 0, 1);
+    identity->addWidget(application_, 0, 2);
+    identity->addWidget(new QLabel(QStringLiteral("Current focus:")), 1, 1);
+    identity->addWidget(focus_, 1, 2);
+    identity->setColumnStretch(2, 1);
+    return identity;
+}
+
+QWidget* ClientConfigForm::buildPositioning() {
+    auto* positioning = new QGroupBox(QStringLiteral("Positioning"));
+    auto* place = new QFormLayout(positioning);
+    follows_ = addCheck(positioning, Key::PositionTessaryManually, "Tessary follows application automatically", true,
+                        followsHint);
+    place->addRow(follows_);
+    dock_ = addCheck(positioning, Key::EnableDocking, "Dock to current window:", false);
+    place->addRow(dock_, row({addChoice(Key::StationAlignment, namedChoices(alignmentChoices))}));
+    return positioning;
+}
+
+QWidget* ClientConfigForm::buildAppearance() {
+    auto* appearance = new QGroupBox(QStringLiteral("Appearance"));
+    auto* look = new QFormLayout(appearance);
+    look->addRow(QStringLiteral("Table order:"), row({addChoice(Key::StationTableOrder, namedChoices(tableOrderChoices))}));
+    look->addRow(QStringLiteral("Tables shown:"),
+                 row({addCheck(appearance, Key::WordTableVisibility, "Word", false),
+                      addCheck(appearance, Key::PhraseTableVisibility, "Phrase", false),
+                      addCheck(appearance, Key::GlossaryTableVisibility, "Glossary", false)}));
+    look->addRow(QStringLiteral("Station lines:"), row({addNumber(Key::NbStationLines)}));
+    QWidget* glossaryLines = addNumber(Key::NbGlossaryTableLines);
+    glossaryLines->setToolTip(hint(glossaryLinesHint));
+    look->addRow(QStringLiteral("Table lines (vertical):"),
+                 row({new QLabel(QStringLiteral("Word")), addNumber(Key::NbWordTableLines),
+                      new QLabel(QStringLiteral("Phrase")), addNumber(Key::NbPhraseTableLines),
+                      new QLabel(QStringLiteral("Glossary")), glossaryLines}));
+    return appearance;
+}
+
+QWidget* ClientConfigForm::buildLinking() {
+    auto* linking = new QGroupBox(QStringLiteral("Linking"));
+    auto* links = new QVBoxLayout(linking);
+    links->addWidget(addCheck(linking, Key::ActivateLinking, "Suspend linking", true, suspendLinkingHint));
+    noSpacing_ = addCheck(linking, Key::EnableSpacing, "Disable spacing for current focus", true, disableSpacingHint);
+    noCaps_ = addCheck(linking, Key::EnableCaps, "Disable capitalization for current focus", true, disableCapsHint);
+    links->addWidget(noSpacing_);
+    links->addWidget(noCaps_);
+    return linking;
+}
+
+QTabWidget* ClientConfigForm::buildPreferences() {
+    auto* tabs = new QTabWidget;
+    auto* user = new QWidget;
+    auto* userForm = new QFormLayout(user);
+    userForm->addRow(QStringLiteral("Clipboard threshold:"), addChoice(Key::CopyPasteLevel, numberChoices(clipboardThresholds)));
+    userForm->addRow(QStringLiteral("Throttle:"), addChoice(Key::Throttle, numberChoices(throttleChoices)));
+    tabs->addTab(user, QStringLiteral("User Preferences"));
+
+    // The switches beside the delivery methods: the tab stays short enough for small screens.
+    auto* technical = new QWidget;
+    auto* columns = new QHBoxLayout(technical);
+    auto* switches = new QVBoxLayout;
+    switches->addWidget(addCheck(technical, Key::SmartPaste, "Smart paste", false));
+    switches->addWidget(addCheck(technical, Key::AttachInput, "Attach input", false));
+    switches->addWidget(addCheck(technical, Key::BypassOtherHooks, "Bypass other hooks", false));
+    switches->addStretch();
+    auto* techForm = new QFormLayout;
+    columns->addLayout(switches);
+    columns->addLayout(techForm);
+    const std::pair<const char*, Key> methods[] = {
+        {"Send one by one method:", Key::SendOneByOneMethod}, {"Post backspace method:", Key::PostBackspaceMethod},
+        {"Post tab method:", Key::PostTabMethod},             {"Post return method:", Key::PostReturnMethod},
+        {"Post other character method:", Key::PostOtherCharacterMethod}, {"Paste method:", Key::PasteMethod},
+        {"Select all method:", Key::SelectAllMethod},         {"Copy selection method:", Key::CopySelectionMethod},
+        {"Left arrow method:", Key::LeftArrowMethod},
+    };
+    for (const auto& [label, key] : methods) techForm->addRow(QString::fromUtf8(label), row({addNumber(key)}));
+    tabs->addTab(technical, QStringLiteral("Technical Preferences"));
+    return tabs;
+}
+
 QCheckBox* ClientConfigForm::addCheck(QWidget* parent, clientKeyIdT key, const char* text, bool inverted,
                                       const char* hintText) {
     auto* box = new QCheckBox(QString::fromUtf8(text), parent);
@@ -228,9 +251,9 @@ QComboBox* ClientConfigForm::addChoice(clientKeyIdT key, std::vector<std::pair<Q
     return box;
 }
 
-QWidget* ClientConfigForm::addNumber(clientKeyIdT key, int min, int max) {
+QWidget* ClientConfigForm::addNumber(clientKeyIdT key) {
     auto* box = new QSpinBox;
-    box->setRange(min, max);
+    box->setRange(clientKeyDef(key).min, clientKeyDef(key).max);
     QObject::connect(box, &QSpinBox::valueChanged, this, [this, key](int value) { write(key, value); });
     bindings_.push_back(std::make_unique<binding>(binding{key, box, [box](int value) { box->setValue(value); }}));
     return box;
@@ -290,6 +313,15 @@ void ClientConfigForm::reject() {
 void ClientConfigForm::showTab(int index) {
     preferences_->show();
     preferences_->setCurrentIndex(index);
+    // Grown by the tabs: kept inside the screen.
+    adjustSize();
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        QRect frame = frameGeometry();
+        if (frame.bottom() > area.bottom()) frame.moveBottom(area.bottom());
+        if (frame.top() < area.top()) frame.moveTop(area.top());
+        move(frame.topLeft());
+    }
 }
 
 void ClientConfigForm::showUserPreferences() { showTab(0); }

@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QTabWidget;
 
 namespace tes::host {
@@ -45,7 +46,13 @@ private:
     struct binding;
     QCheckBox* addCheck(QWidget* parent, clientKeyIdT key, const char* text, bool inverted, const char* hint = nullptr);
     QComboBox* addChoice(clientKeyIdT key, std::vector<std::pair<QString, int>> items);
-    QWidget* addNumber(clientKeyIdT key, int min, int max);
+    // A spin box over the key's range.
+    QWidget* addNumber(clientKeyIdT key);
+    QLayout* buildIdentity();
+    QWidget* buildPositioning();
+    QWidget* buildAppearance();
+    QWidget* buildLinking();
+    QTabWidget* buildPreferences();
     void write(clientKeyIdT key, int value);
     void applyRules();
     void showTab(int index);

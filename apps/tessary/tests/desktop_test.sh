@@ -139,6 +139,20 @@ else
 fi
 text() { cat "$work/client.txt" 2>/dev/null; }
 text_is() { [ "$(text)" = "$1" ]; }
+# The main window (caption bar and station) docked at the client's edge.
+geometry() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
+docked() {
+  local c s X Y WIDTH HEIGHT cx cy cw ch
+  c=$(xdotool search --class '^TesTestClient$' 2>/dev/null | head -n1)
+  s=$(xdotool search --class '^Tessary$' 2>/dev/null | head -n1)
+  [ -n "$c" ] && [ -n "$s" ] || return 1
+  eval "$(geometry "$c")"; cx=$X cy=$Y cw=$WIDTH ch=$HEIGHT
+  eval "$(geometry "$s")"
+  # Side by side horizontally, and touching above or below (window-manager frames allowed for).
+  [ "$X" -lt $((cx + cw)) ] && [ $((X + WIDTH)) -gt "$cx" ] || return 1
+  local below=$((Y - cy - ch)) above=$((cy - Y - HEIGHT))
+  { [ ${below#-} -le 40 ] || [ ${above#-} -le 40 ]; }
+}
 
 # 1. A short form and the word marker.
 xdotool type --delay 20 'thx]'
@@ -155,7 +169,9 @@ if [ "$mode" = configurator ]; then
   [ -z "$(ini_value "$userpref" tes_x11_testclient UseTessary)" ] || fail "UseTessary is set before the test"
   tes_windows() { xdotool search --onlyvisible --pid "$tes_pid" 2>/dev/null | wc -l; }
   shown=$(tes_windows)
-  # A right click on the phrase table's number column (the station's left edge) opens its rows menu.
+  # A right click on the phrase table's number column (the station's left edge) opens its rows menu,
+  # once the station stands docked at the client (it moves there after the client was taken).
+  wait_for 10 docked || fail "the station is not docked at the client"
   main=$(xdotool search --class '^Tessary$' | head -n1)
   eval "$(xdotool getwindowgeometry --shell "$main" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
   xdotool mousemove $((X + 8)) $((Y + HEIGHT - 12)) click 3
@@ -177,6 +193,15 @@ if [ "$mode" = configurator ]; then
       return 1
     }
     shot="$TESSARY_SCREENSHOTS/tessary-configurator.png"
+    wait_for 10 steady_shot && import -window "$(dialog)" "$shot" && echo "ok: screenshot $shot"
+    # The technical preferences tab (Ctrl+Alt+T), which the dialog keeps hidden until asked.
+    height() { xdotool getwindowgeometry --shell "$(dialog)" 2>/dev/null | sed -n 's/^HEIGHT=//p'; }
+    before=$(height)
+    xdotool key ctrl+alt+t
+    grown() { [ "$(height)" -gt "$before" ]; }
+    wait_for 10 grown || fail "Ctrl+Alt+T did not show the technical preferences"
+    rm -f "$work/last.ppm"
+    shot="$TESSARY_SCREENSHOTS/tessary-configurator-technical.png"
     wait_for 10 steady_shot && import -window "$(dialog)" "$shot" && echo "ok: screenshot $shot"
   fi
   # "Use Tessary with this application" has the focus: Space clears it, written at once for the client.
@@ -270,19 +295,6 @@ echo "ok: thx] for gives 'thanks for'"
 # beginning of a short form fills its word table (a screenshot shows it when TESSARY_SCREENSHOTS names
 # a folder).
 xdotool type --delay 20 'qqm'
-geometry() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
-docked() {
-  local c s X Y WIDTH HEIGHT cx cy cw ch
-  c=$(xdotool search --class '^TesTestClient$' 2>/dev/null | head -n1)
-  s=$(xdotool search --class '^Tessary$' 2>/dev/null | head -n1)
-  [ -n "$c" ] && [ -n "$s" ] || return 1
-  eval "$(geometry "$c")"; cx=$X cy=$Y cw=$WIDTH ch=$HEIGHT
-  eval "$(geometry "$s")"
-  # Side by side horizontally, and touching above or below (window-manager frames allowed for).
-  [ "$X" -lt $((cx + cw)) ] && [ $((X + WIDTH)) -gt "$cx" ] || return 1
-  local below=$((Y - cy - ch)) above=$((cy - Y - HEIGHT))
-  { [ ${below#-} -le 40 ] || [ ${above#-} -le 40 ]; }
-}
 wait_for 10 docked || fail "the station is not docked at the client: client $(geometry "$(xdotool search --class '^TesTestClient$' | head -n1)"), station $(geometry "$(xdotool search --class '^Tessary$' | head -n1)")"
 echo "ok: the station is docked at the client"
 if [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
