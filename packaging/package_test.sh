@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package of a build tree: cpack -G DEB, then the package's contents (programs, client
-# library and header, data folder, icons, launcher entry, metainfo), its computed dependencies, the
-# launcher entry and metainfo validated, and the packaged program answering --version.
+# library and header, data folder, icons, launcher entry, metainfo), its computed dependencies (and
+# that apt-get would install it here), the launcher entry and metainfo validated, and the packaged
+# program answering --version.
 #   package_test.sh BUILD_DIR
 set -u
 build=$1
@@ -44,6 +45,14 @@ for lib in libc6 libqt6widgets6 libx11-6 libxtst6 libxkbcommon0; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 echo "ok: Depends: $depends"
+
+# The dependencies resolve on this system (a simulated install: nothing is changed).
+if command -v apt-get >/dev/null 2>&1; then
+  apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log" >&2; fail "apt-get cannot install the package"; }
+  grep -q '^Inst tessary ' "$work/apt.log" || { cat "$work/apt.log" >&2; fail "apt-get would not install tessary"; }
+  echo "ok: apt-get would install it"
+fi
 
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/com.halvorn.Tessary.desktop" ||
