@@ -187,15 +187,15 @@ int validateConfig(const tessaryConfigT& config) {
     return ConfigOk;
 }
 
-std::string describeConfigError(int code, const tessaryConfigT& config) {
+std::string describeConfigError(int code, const tessaryConfigT& config, std::string_view dataFolder) {
     const auto missing = [](std::string_view what, std::string_view path, std::string_view hint = {}) {
         std::string text = std::string(what) + " does not exist:\r\n        " + std::string(path);
         if (!hint.empty()) text += "\r\n\r\n" + std::string(hint);
         return text;
     };
-    constexpr std::string_view freshCopy =
-        "A fresh copy of the file is in the program's data folder, or start Tessary without \"/user=\" to get "
-        "a complete user folder.";
+    const std::string freshCopy =
+        dataFolder.empty() ? std::string()
+                           : "A fresh copy of the file is in the program's data folder:\r\n        " + std::string(dataFolder);
     switch (code) {
     case UserFolderMissing: return missing("The user folder", config.userFolder);
     case GlossaryFolderMissing: return missing("The glossary folder", config.glossaryFolder);
@@ -229,7 +229,8 @@ bool buildConfig(const commandLineT& switches, tessaryConfigT& config) {
     const int code = validateConfig(config);
     if (code == ConfigOk) return true;
     std::string text = "Error " + std::to_string(code) + " for config:\r\n\r\nuser folder: " + config.userFolder +
-                       "\r\nini file:    " + config.mainSettingsFile + "\r\n\r\n" + describeConfigError(code, config);
+                       "\r\nini file:    " + config.mainSettingsFile + "\r\n\r\n" +
+                       describeConfigError(code, config, configEnvironment().dataFolder);
     if (!creationFailure.empty()) text += "\r\n\r\nIt could not be created: " + creationFailure;
     showConfigMessage(messageIconT::Error, "Invalid Configuration", text);
     return false;

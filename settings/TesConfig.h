@@ -77,8 +77,9 @@ enum configErrorT : int {
     UserPreferencesMissing = 4030,
 };
 int validateConfig(const tessaryConfigT& config);
-// What a validation code means, in words, with the path concerned (several lines, program text).
-std::string describeConfigError(int code, const tessaryConfigT& config);
+// What a validation code means, in words, with the path concerned (several lines, program text); for
+// a missing settings file, where the shipped data holds a fresh copy.
+std::string describeConfigError(int code, const tessaryConfigT& config, std::string_view dataFolder = {});
 
 // Creates the sub-folders "Glossary", "Settings", "Configs" and "Temp" that an existing user folder
 // lacks (a copy of the shipped data has no empty folders: version control keeps none). Nothing is

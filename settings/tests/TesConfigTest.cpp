@@ -183,10 +183,13 @@ TEST_F(ConfigTest, EachErrorNamesWhatIsMissingAndWhere) {
     } cases[] = {
         {GlossaryFolderMissing, "The glossary folder does not exist:\r\n        " + u + "/Glossary"},
         {TempFolderMissing, "The temp folder does not exist:\r\n        " + u + "/Temp"},
-        {TechnicalPreferencesMissing, "The technical preferences file does not exist:\r\n        " + u + "/TechPref.ini\r\n\r\n"},
+        {TechnicalPreferencesMissing, "The technical preferences file does not exist:\r\n        " + u +
+                                          "/TechPref.ini\r\n\r\nA fresh copy of the file is in the program's data "
+                                          "folder:\r\n        /usr/share/tessary"},
         {UserPreferencesMissing, "The user preferences file does not exist:\r\n        " + u + "/Settings/UserPref.ini"},
     };
-    for (const auto& item : cases) EXPECT_TRUE(describeConfigError(item.code, c).starts_with(item.start)) << item.code;
+    for (const auto& item : cases)
+        EXPECT_TRUE(describeConfigError(item.code, c, "/usr/share/tessary").starts_with(item.start)) << item.code;
 
     // A sub-folder that cannot be created: the box says why.
     fs::create_directories(u);
