@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "base/Case.h"
@@ -68,15 +69,20 @@ std::vector<std::string> readGlossaryKeys(const iniTextT& ini, std::string_view 
     return files;
 }
 
-bool writeGlossaryKeys(std::string_view section, const std::vector<std::string>& files, std::string_view current) {
+// also: more keys of the section, written in the same save.
+bool writeGlossaryKeys(std::string_view section, const std::vector<std::string>& files, std::string_view current,
+                       const std::function<void(iniTextT&)>& also = {}) {
     const std::string folder = userFolder();
     return editIniFile(mainSettingsFile(), [&](iniTextT& ini) {
         ini.eraseSection(section);
         if (!current.empty()) writePath(ini, section, "Current", current, folder);
         for (std::size_t i = 0; i < files.size(); ++i)
             writePath(ini, section, std::string("Glossary") + std::to_string(i), files[i], folder);
+        if (also) also(ini);
     });
 }
+
+std::string missingMarkKey(std::size_t index) { return "Missing" + std::to_string(index); }
 
 }  // namespace
 
@@ -131,11 +137,18 @@ activeGlossariesSettingT readActiveGlossaries() {
     activeGlossariesSettingT setting;
     setting.files = readGlossaryKeys(ini, activeSection);
     setting.current = readPath(ini, activeSection, "Current", userFolder());
+    for (std::size_t i = 0; i < setting.files.size(); ++i)
+        if (readBoolean(ini, activeSection, missingMarkKey(i), false)) setting.missing.push_back(setting.files[i]);
     return setting;
 }
 
-bool writeActiveGlossaries(const std::vector<std::string>& files, std::string_view current) {
-    return writeGlossaryKeys(activeSection, files, current);
+bool writeActiveGlossaries(const std::vector<std::string>& files, std::string_view current,
+                           const std::vector<std::string>& missing) {
+    std::vector<std::string> listed = files;
+    listed.insert(listed.end(), missing.begin(), missing.end());
+    return writeGlossaryKeys(activeSection, listed, current, [&](iniTextT& ini) {
+        for (std::size_t i = files.size(); i < listed.size(); ++i) writeBoolean(ini, activeSection, missingMarkKey(i), true);
+    });
 }
 
 std::vector<std::string> readViewedGlossaries() {

@@ -43,14 +43,20 @@ bool pushRecent(recentListT list, std::string_view entry);
 // Removes the entry when present (written back only then).
 bool removeRecent(recentListT list, std::string_view entry);
 
-// [Active Glossaries]: "Glossary0", "Glossary1", ... up to the first empty value, and "Current".
+// [Active Glossaries]: "Glossary0", "Glossary1", ... up to the first empty value, and "Current". A
+// file that could not be found when the list was loaded (its drive not mounted) stays listed, marked
+// by "Missing" + its index = "Y", so that it opens again once it is back and the user is told of it
+// only once.
 struct activeGlossariesSettingT {
     std::vector<std::string> files;
     std::string current;
+    std::vector<std::string> missing;  // the files of the list marked missing
 };
 activeGlossariesSettingT readActiveGlossaries();
-// Erases the section, then writes "Current" (when not empty) and every file with its index.
-bool writeActiveGlossaries(const std::vector<std::string>& files, std::string_view current);
+// Erases the section, then writes "Current" (when not empty), every file with its index, and then the
+// missing files with their marks.
+bool writeActiveGlossaries(const std::vector<std::string>& files, std::string_view current,
+                           const std::vector<std::string>& missing = {});
 
 // [Viewed Glossaries]: the same keys; files that no longer exist are skipped when reading.
 std::vector<std::string> readViewedGlossaries();

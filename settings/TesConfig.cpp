@@ -187,13 +187,52 @@ int validateConfig(const tessaryConfigT& config) {
     return ConfigOk;
 }
 
+std::string describeConfigError(int code, const tessaryConfigT& config, std::string_view dataFolder) {
+    const auto missing = [](std::string_view what, std::string_view path, std::string_view hint = {}) {
+        std::string text = std::string(what) + " does not exist:\r\n        " + std::string(path);
+        if (!hint.empty()) text += "\r\n\r\n" + std::string(hint);
+        return text;
+    };
+    const std::string freshCopy =
+        dataFolder.empty() ? std::string()
+                           : "A fresh copy of the file is in the program's data folder:\r\n        " + std::string(dataFolder);
+    switch (code) {
+    case UserFolderMissing: return missing("The user folder", config.userFolder);
+    case GlossaryFolderMissing: return missing("The glossary folder", config.glossaryFolder);
+    case SettingsFolderMissing: return missing("The settings folder", config.settingsFolder);
+    case ConfigsFolderMissing: return missing("The configs folder", config.configsFolder);
+    case TempFolderMissing: return missing("The temp folder", config.tempFolder);
+    case TechnicalPreferencesMissing:
+        return missing("The technical preferences file", config.technicalPreferencesFile, freshCopy);
+    case MainSettingsFileMissing: return missing("The main settings file", config.mainSettingsFile, freshCopy);
+    case UserPreferencesMissing: return missing("The user preferences file", config.userPreferencesFile, freshCopy);
+    default: return {};
+    }
+}
+
+std::string createMissingSubfolders(const tessaryConfigT& config) {
+    if (!folderExists(config.userFolder)) return {};
+    std::string failure;
+    for (const std::string* folder :
+         {&config.glossaryFolder, &config.settingsFolder, &config.configsFolder, &config.tempFolder}) {
+        if (folderExists(*folder)) continue;
+        std::error_code ec;
+        fs::create_directory(osPath(*folder), ec);
+        if (ec && failure.empty()) failure = *folder + ": " + fromUtf8(ec.message());
+    }
+    return failure;
+}
+
 bool buildConfig(const commandLineT& switches, tessaryConfigT& config) {
     config = computeConfig(switches, configEnvironment());
+    const std::string creationFailure = createMissingSubfolders(config);
     const int code = validateConfig(config);
     if (code == ConfigOk) return true;
-    showConfigMessage(messageIconT::Error, "Invalid Configuration",
-                      std::string("Error ") + std::to_string(code) + " for config:\r\n\r\nuser folder: " + config.userFolder +
-                          "\r\nini file:    " + config.mainSettingsFile);
+    std::string text = "Error " + std::to_string(code) + " for config:\r\n\r\nuser folder: " + config.userFolder +
+                       "\r\nini file:    " + config.mainSettingsFile + "\r\n\r\n" +
+                       describeConfigError(code, config, configEnvironment().dataFolder);
+    if (!creationFailure.empty()) text += "\r\n\r\nIt could not be created: " + creationFailure;
+    showConfigMessage(messageIconT::Error, "Invalid Configuration", text);
     return false;
 }
 

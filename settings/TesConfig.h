@@ -77,8 +77,18 @@ enum configErrorT : int {
     UserPreferencesMissing = 4030,
 };
 int validateConfig(const tessaryConfigT& config);
+// What a validation code means, in words, with the path concerned (several lines, program text); for
+// a missing settings file, where the shipped data holds a fresh copy.
+std::string describeConfigError(int code, const tessaryConfigT& config, std::string_view dataFolder = {});
 
-// Computes and validates; on failure shows "Invalid Configuration" and returns false.
+// Creates the sub-folders "Glossary", "Settings", "Configs" and "Temp" that an existing user folder
+// lacks (a copy of the shipped data has no empty folders: version control keeps none). Nothing is
+// created when the user folder itself is missing. Empty when all exist afterwards, else why the
+// first one could not be created ("path: reason").
+std::string createMissingSubfolders(const tessaryConfigT& config);
+
+// Computes, creates the missing sub-folders and validates; on failure shows "Invalid Configuration"
+// (the code, the user folder and the settings file, then what is wrong in words) and returns false.
 bool buildConfig(const commandLineT& switches, tessaryConfigT& config);
 // Builds, and on success makes it the active configuration (also the settings files the options
 // and lists use) and writes the two key store values (KeyStore.h; TesGenDates reads them back with

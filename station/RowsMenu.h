@@ -13,6 +13,8 @@ struct rowsMenuItemT {
 };
 // From 20 rows down to 1.
 std::vector<rowsMenuItemT> rowsMenuItems();
+// Below the counts, after a separator: the client configurator, whose settings the counts are part of.
+inline constexpr const char* clientConfiguratorItem = "&Client Configurator...";
 
 // The client setting a choice goes to: "Nb station Lines" in the horizontal station, else the line
 // count of the table the menu was opened for.

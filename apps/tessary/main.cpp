@@ -1,6 +1,7 @@
 // tessary: the typing assistant on the X11 desktop.
 //
 //   tessary [/user=FOLDER] [/settings=FOLDER] [/ini=FILE] [/admin]
+//   tessary --help | --version
 //
 // TESSARY_MESSAGE_BOXES=stderr writes message boxes to standard error instead of showing them
 // (unattended runs and the desktop tests). TESSARY_KEY_TRACE=FILE logs every key seen, sent and
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -38,26 +40,75 @@ bool boxesOnStandardError() {
     return value != nullptr && std::string(value) == "stderr";
 }
 
+bool displaySet() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
+constexpr const char* usage =
+    "Usage: tessary [/user=FOLDER] [/settings=FOLDER] [/ini=FILE] [/admin]\n"
+    "       tessary --help | --version\n"
+    "\n"
+    "Tessary, a typing assistant: while you type in any application it shows word and phrase\n"
+    "suggestions from your glossaries and replaces short forms with their long forms.\n"
+    "\n"
+    "  /user=FOLDER      the user folder (glossaries, settings); default ~/Documents/TessaryWNP for an\n"
+    "                    installed program, the parent of the program's folder in a build tree\n"
+    "  /settings=FOLDER  the settings folder; the user folder is its parent (unless /user= is given)\n"
+    "  /ini=FILE         the main settings file (default: Tessary.ini in the settings folder)\n"
+    "  /admin            adds \"Load ini Config...\" and \"Save ini Config...\" to the system menu\n"
+    "  --help            prints this text\n"
+    "  --version         prints the version\n"
+    "\n"
+    "Environment: TESSARY_KEY_TRACE=FILE logs every key seen, sent and taken back (for reports);\n"
+    "TESSARY_MESSAGE_BOXES=stderr writes message boxes to standard error instead of showing them.\n";
+
+// A failure before the application object exists: a line on standard error, and a box when there is
+// a display to show it on (a program started from the desktop's menu has no terminal).
+int startupFailure(int& argc, char** argv, const std::string& text) {
+    const bool box = displaySet() && !boxesOnStandardError();
+    tes::host::showStartupMessage(text, false);
+    if (box) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        QApplication app(argc, argv);
+        tes::host::QtMessageBoxes().show("Tessary Startup", text, tes::MessageIcon::Error);
+    }
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace tes;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(fromUtf8(argv[i]));
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::printf("tessary %s\n", TES_VERSION);
+            return 0;
+        }
+    }
 
     // A second copy only brings the running one to the front.
     host::SingleInstance instance(platform::posix::runtimeDirectory());
     switch (instance.acquire()) {
         case host::SingleInstance::Outcome::OtherRunning: return 0;
         case host::SingleInstance::Outcome::Failed:
-            host::showStartupMessage("Tessary initialization failed: cannot create the private runtime folder", false);
-            return 1;
+            return startupFailure(argc, argv,
+                                  "Tessary initialization failed: the private runtime folder cannot be used\r\n\r\n"
+                                  "        " + fromUtf8(instance.folder().string()) + "\r\n\r\n" +
+                                      fromUtf8(instance.failure()) +
+                                      "\r\n\r\nIt holds the program's lock and sockets (under $XDG_RUNTIME_DIR, "
+                                      "else /tmp) and must be a folder of yours that only you can open.");
         case host::SingleInstance::Outcome::First: break;
     }
 
     // The desktop: an X11 display with the RECORD and XTEST extensions.
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
+    if (!displaySet()) {
         host::showStartupMessage("This version requires an X11 display (DISPLAY is not set)", false);
         return 1;
     }

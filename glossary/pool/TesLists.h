@@ -30,9 +30,13 @@ public:
 
     // Replaces the list by the files of the settings, in order, each inserted at the end (files that
     // cannot be loaded and glossaries of other types are left out, with their messages); then the
-    // file named by "Current" is made current, or the first one when it names none of them.
+    // file named by "Current" is made current, or the first one when it names none of them. A file
+    // whose folder is missing too (an unmounted drive, a network share away) is only temporarily
+    // missing: it stays in the settings, marked missing, and the user is told once, when it is
+    // first found missing.
     void loadFromSettings();
-    // Erases the section, then writes "Current" when there is a current glossary and every file.
+    // Erases the section, then writes "Current" when there is a current glossary, every file, and
+    // the missing files.
     bool saveToSettings() const;
 
     // Opens the file through the pool; a words-and-phrases glossary is inserted at the position (at
@@ -53,6 +57,7 @@ public:
 
 private:
     GlossaryPool& pool_;
+    std::vector<std::string> missing_;  // kept in the settings while they cannot be found
 };
 
 }  // namespace tes

@@ -134,13 +134,16 @@ private:
     const clientConfigT& config_;
 };
 
-// The glossary pool's messages and its Yes/No questions in the program's boxes.
+// The glossary pool's messages, its Yes/No questions and its start-up window in the program's boxes.
 class PoolMessages final : public glossaryPoolUiT {
 public:
     explicit PoolMessages(ProgramMessageBox& boxes) : boxes_(boxes) {}
     void showError(const glossaryMessageT& message) override;
     bool askYesNo(const glossaryMessageT& message) override;
     void showWarning(const glossaryMessageT& message) override;
+    void showStartupWindow(std::string_view text) override { boxes_.showStartupWindow(text); }
+    void setStartupText(std::string_view text) override { boxes_.showStartupWindow(text); }
+    void hideStartupWindow() override { boxes_.hideStartupWindow(); }
 
 private:
     ProgramMessageBox& boxes_;

@@ -25,6 +25,10 @@ public:
         show(caption, text, icon);
         return false;
     }
+    // The start-up window while the glossaries load ("Starting Tessary Pro..."): shown with a text
+    // (again: the text changes), then hidden. Nothing to show headless.
+    virtual void showStartupWindow(std::string_view text) { (void)text; }
+    virtual void hideStartupWindow() {}
 };
 
 struct shownBoxT {
@@ -57,6 +61,8 @@ public:
     void setBeforeEachBox(std::function<void()> routine) { before_ = std::move(routine); }
     void showMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
     bool ask(std::string_view caption, std::string_view text, MessageIcon icon);
+    void showStartupWindow(std::string_view text) { sink_.showStartupWindow(text); }
+    void hideStartupWindow() { sink_.hideStartupWindow(); }
 
 private:
     MessageBoxSink& sink_;

@@ -15,6 +15,7 @@
 #include "host/core/HostCore.h"
 #include "host/core/HostWindows.h"
 #include "host/gui/MaintDialogHost.h"
+#include "host/gui/ClientConfigurator.h"
 #include "host/gui/QtMessageBoxes.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/X11HookLibrary.h"
@@ -118,6 +119,7 @@ public:
     }
     void refreshCaptionBar(bool mainWindowInFront) override {
         if (host_.form_) host_.form_->setForeground(mainWindowInFront);
+        if (host_.configurator_) host_.configurator_->clientChanged();
     }
     void placeMainWindowFromLayout() override { host_.placeFromLayout(); }
     void mainWindowCommand(commands::mainWindowActionT action) override {
@@ -179,6 +181,7 @@ DesktopHost::~DesktopHost() {
     // Shutdown, the reverse of start(): the window, the engine (its hooks), the hook library, the
     // platform last.
     closeApiEndpoint();
+    configurator_.reset();
     station_.reset();
     maintDialogs_.reset();
     if (form_) {
@@ -217,6 +220,7 @@ bool DesktopHost::start() {
     placeFromLayout();
     if (!core_->start(hostStartT{options_.switches})) return false;
     maintDialogs_ = std::make_unique<MaintDialogHost>(*core_, form_.get());
+    configurator_ = std::make_unique<ClientConfigurator>(*core_);
     createStation();
     openApiEndpoint();
     p.messages.setHandler([this](const platform::Message& m) { return handleMessage(m.id, m.wParam, m.lParam); });
@@ -277,6 +281,7 @@ void DesktopHost::createStation() {
     actions.addGlossaryEntry = [this] {
         if (maintDialogs_) maintDialogs_->addEntry();
     };
+    actions.openClientConfigurator = [this] { openClientConfigurator(); };
     actions.rowsMenuClosed = [this] {
         if (core_ && core_->running()) core_->tracking().giveFocusToClient();
     };
@@ -344,6 +349,10 @@ void DesktopHost::showProductivity() {
     });
 }
 
+void DesktopHost::openClientConfigurator() {
+    if (configurator_) configurator_->open();
+}
+
 void DesktopHost::requestClose() {
     if (form_)
         platform_->messages().post({mainmsg::Close, 0, 0});
@@ -356,6 +365,7 @@ void DesktopHost::closing() {
     // first: it shows the engine's lists.
     active_ = false;
     closeApiEndpoint();
+    configurator_.reset();
     station_.reset();
     maintDialogs_.reset();
     if (core_) core_->stop();

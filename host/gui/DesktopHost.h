@@ -26,6 +26,7 @@ struct stationSettingsT;
 
 namespace tes::host {
 
+class ClientConfigurator;
 class HostCore;
 class MaintDialogHost;
 class ProgramApiSink;
@@ -68,6 +69,9 @@ public:
     void bringToFront();
     // The Productivity window (modal): the help menu's "&Productivity..." and the station's rows menu.
     void showProductivity();
+    // The client configurator for the current client (a second call brings it to the front).
+    void openClientConfigurator();
+    ClientConfigurator* clientConfigurator() { return configurator_.get(); }
     // Closes the main window (ending the program) from the main loop.
     void requestClose();
 
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<ProgramApiSink> apiSink_;
     std::unique_ptr<ApiEndpoint> apiEndpoint_;
     std::unique_ptr<QSocketNotifier> apiNotifier_;
+    std::unique_ptr<ClientConfigurator> configurator_;
     bool active_ = false;
 };
 

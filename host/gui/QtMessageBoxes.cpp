@@ -1,6 +1,9 @@
 #include "host/gui/QtMessageBoxes.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QString>
 #include <cstdio>
 
@@ -27,6 +30,33 @@ int runBox(std::string_view caption, std::string_view text, MessageIcon icon, QM
 }
 
 }  // namespace
+
+QtMessageBoxes::QtMessageBoxes() = default;
+QtMessageBoxes::~QtMessageBoxes() = default;
+
+void QtMessageBoxes::showStartupWindow(std::string_view text) {
+    if (!splash_) {
+        splash_ = std::make_unique<QLabel>();
+        splash_->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        splash_->setAttribute(Qt::WA_ShowWithoutActivating);
+        splash_->setObjectName(QStringLiteral("TessarySplash"));
+        splash_->setWindowTitle(QStringLiteral("Tessary"));
+        splash_->setAlignment(Qt::AlignCenter);
+        splash_->setStyleSheet(QStringLiteral("QLabel { background: #2A52BE; color: white; border: 1px solid #0D2E80;"
+                                              " padding: 18px 36px; font-size: 13pt; }"));
+    }
+    splash_->setText(toQString(text));
+    splash_->adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        splash_->move(screen->availableGeometry().center() - splash_->rect().center());
+    splash_->show();
+    splash_->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtMessageBoxes::hideStartupWindow() {
+    if (splash_) splash_->hide();
+}
 
 void QtMessageBoxes::show(std::string_view caption, std::string_view text, MessageIcon icon) {
     runBox(caption, text, icon, QMessageBox::Ok, QMessageBox::Ok);

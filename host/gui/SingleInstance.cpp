@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/posix/PrivateDir.h"
@@ -56,10 +57,13 @@ SingleInstance::~SingleInstance() {
 }
 
 SingleInstance::Outcome SingleInstance::acquire() {
-    if (!platform::posix::ensurePrivateDirectory(folder_)) return Outcome::Failed;
+    if (!platform::posix::ensurePrivateDirectory(folder_, &failure_)) return Outcome::Failed;
     const std::string lockPath = (folder_ / kLockName).string();
     lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFd_ < 0) return Outcome::Failed;
+    if (lockFd_ < 0) {
+        failure_ = "cannot open its lock file " + lockPath + ": " + std::strerror(errno);
+        return Outcome::Failed;
+    }
     if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return Outcome::First;
     ::close(lockFd_);
     lockFd_ = -1;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QSocketNotifier;
 
@@ -22,6 +23,9 @@ public:
 
     // Takes the lock. OtherRunning: another copy holds it, and has been asked to come to the front.
     Outcome acquire();
+    // After Failed: what is wrong with the folder or its lock file, in words.
+    const std::string& failure() const { return failure_; }
+    const std::filesystem::path& folder() const { return folder_; }
 
     // Starts answering later copies (needs the Qt event loop): onActivate runs on the main thread
     // for each request from a process of this user.
@@ -31,6 +35,7 @@ private:
     void acceptPending();
 
     std::filesystem::path folder_;
+    std::string failure_;
     int lockFd_ = -1;
     int listenFd_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace tes::platform::posix {
@@ -29,16 +30,23 @@ std::filesystem::path configDirectory() {
     return std::filesystem::path("/tmp") / ("tessary-config-" + std::to_string(::getuid()));
 }
 
-bool ensurePrivateDirectory(const std::filesystem::path& dir) {
+bool ensurePrivateDirectory(const std::filesystem::path& dir, std::string* why) {
+    const auto fail = [why](std::string reason) {
+        if (why != nullptr) *why = std::move(reason);
+        return false;
+    };
     std::error_code ec;
     if (dir.has_parent_path() && dir.parent_path() != dir) {
         std::filesystem::create_directories(dir.parent_path(), ec);  // parents keep the user's umask
     }
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return fail("cannot create it: " + std::string(std::strerror(errno)));
     struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
-    if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return false;
+    if (::lstat(dir.c_str(), &st) != 0) return fail("cannot read it: " + std::string(std::strerror(errno)));
+    if (!S_ISDIR(st.st_mode)) return fail("it is not a folder");
+    if (st.st_uid != ::getuid()) return fail("it belongs to another user");
+    if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
+        return fail("cannot make it private: " + std::string(std::strerror(errno)));
     return true;
 }
 

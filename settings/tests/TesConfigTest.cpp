@@ -149,15 +149,56 @@ TEST_F(ConfigTest, ValidationCodesComeInOrder) {
     EXPECT_EQ(validateConfig(c), TechnicalPreferencesMissing);
 }
 
-TEST_F(ConfigTest, AnInvalidConfigurationIsShownAndNeverApplied) {
+TEST_F(ConfigTest, AnInvalidConfigurationIsShownInWordsAndNeverApplied) {
     const std::string u = tmp_ / "u";
-    fs::create_directories(u);
     EXPECT_FALSE(applyConfig({u, "", "", false}));
     EXPECT_FALSE(hasActiveConfig());
     ASSERT_EQ(captions_.size(), 1u);
     EXPECT_EQ(captions_[0], "Invalid Configuration");
-    EXPECT_EQ(texts_[0], "Error 2020 for config:\r\n\r\nuser folder: " + u + "\r\nini file:    " + u + "/Settings/Tessary.ini");
+    // A user folder that does not exist is never created: the switch may name the wrong place.
+    EXPECT_EQ(texts_[0], "Error 2010 for config:\r\n\r\nuser folder: " + u + "\r\nini file:    " + u +
+                             "/Settings/Tessary.ini\r\n\r\nThe user folder does not exist:\r\n        " + u);
+    EXPECT_FALSE(fs::exists(u));
     EXPECT_EQ(readRegisteredConfig(store_).userFolder, "");
+}
+
+TEST_F(ConfigTest, ACopyOfTheShippedDataGetsItsMissingSubfolders) {
+    // Version control keeps no empty folders: the copy has no Temp (nor, here, Configs).
+    const std::string u = tmp_ / "u";
+    makeUserFolder(u);
+    fs::remove_all(u + "/Temp");
+    fs::remove_all(u + "/Configs");
+    ASSERT_TRUE(applyConfig({u, "", "", false}));
+    EXPECT_TRUE(captions_.empty());
+    EXPECT_TRUE(fs::is_directory(u + "/Temp"));
+    EXPECT_TRUE(fs::is_directory(u + "/Configs"));
+}
+
+TEST_F(ConfigTest, EachErrorNamesWhatIsMissingAndWhere) {
+    const std::string u = tmp_ / "u";
+    const tessaryConfigT c = computeConfig({u, "", "", false}, env_);
+    const struct {
+        int code;
+        std::string start;
+    } cases[] = {
+        {GlossaryFolderMissing, "The glossary folder does not exist:\r\n        " + u + "/Glossary"},
+        {TempFolderMissing, "The temp folder does not exist:\r\n        " + u + "/Temp"},
+        {TechnicalPreferencesMissing, "The technical preferences file does not exist:\r\n        " + u +
+                                          "/TechPref.ini\r\n\r\nA fresh copy of the file is in the program's data "
+                                          "folder:\r\n        /usr/share/tessary"},
+        {UserPreferencesMissing, "The user preferences file does not exist:\r\n        " + u + "/Settings/UserPref.ini"},
+    };
+    for (const auto& item : cases)
+        EXPECT_TRUE(describeConfigError(item.code, c, "/usr/share/tessary").starts_with(item.start)) << item.code;
+
+    // A sub-folder that cannot be created: the box says why.
+    fs::create_directories(u);
+    writeBytes(u + "/Temp", "a file where the folder belongs");
+    EXPECT_FALSE(applyConfig({u, "", "", false}));
+    ASSERT_EQ(texts_.size(), 1u);
+    EXPECT_NE(texts_[0].find("Error 2050 for config:"), std::string::npos);
+    EXPECT_NE(texts_[0].find("The temp folder does not exist:\r\n        " + u + "/Temp"), std::string::npos);
+    EXPECT_NE(texts_[0].find("It could not be created: " + u + "/Temp: "), std::string::npos);
 }
 
 TEST_F(ConfigTest, ApplyingPublishesTheConfigurationInTheKeyStore) {

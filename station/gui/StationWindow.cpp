@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "station/gui/ExpansionTableModel.h"
 #include "station/gui/GlossaryTableModel.h"
@@ -347,24 +349,32 @@ void StationWindow::showRowsMenu(tableKindT kind, QPoint global) {
     QMenu menu(this);
     for (const rowsMenuItemT& item : rowsMenuItems())
         menu.addAction(QString::fromUtf8(item.caption.c_str()))->setData(item.rows);
-    QAction* productivity = nullptr;
-    if (actions_.showProductivity) {
-        menu.addSeparator();
-        productivity = menu.addAction("&Productivity...");
-    }
-    QAction* addEntry = nullptr;
-    if (actions_.addGlossaryEntry) {
-        if (productivity == nullptr) menu.addSeparator();
-        addEntry = menu.addAction(QStringLiteral("&Add Glossary Entry..."));
-    }
+    // Items after the line counts open windows of the program. The productivity window comes after
+    // the menu has given the keyboard back to the client; the others take it themselves.
+    struct windowItemT {
+        QAction* action;
+        const std::function<void()>* open;
+        bool afterClose;
+    };
+    std::vector<windowItemT> windowItems;
+    auto addWindowItem = [&](const std::function<void()>& open, const QString& caption, bool afterClose) {
+        if (!open) return;
+        if (windowItems.empty()) menu.addSeparator();
+        windowItems.push_back({menu.addAction(caption), &open, afterClose});
+    };
+    addWindowItem(actions_.showProductivity, QStringLiteral("&Productivity..."), true);
+    addWindowItem(actions_.addGlossaryEntry, QStringLiteral("&Add Glossary Entry..."), false);
+    addWindowItem(actions_.openClientConfigurator, QString::fromUtf8(clientConfiguratorItem), false);
     QAction* chosen = runMenu ? runMenu(menu, global) : menu.exec(global);
-    if (chosen != nullptr && chosen == addEntry) {
-        actions_.addGlossaryEntry();
+    const auto item = std::find_if(windowItems.begin(), windowItems.end(),
+                                   [chosen](const windowItemT& w) { return chosen != nullptr && w.action == chosen; });
+    if (item != windowItems.end() && !item->afterClose) {
+        (*item->open)();
         return;
     }
-    if (chosen != nullptr && chosen != productivity) chooseRows(kind, chosen->data().toInt());
+    if (chosen != nullptr && item == windowItems.end()) chooseRows(kind, chosen->data().toInt());
     if (actions_.rowsMenuClosed) actions_.rowsMenuClosed();
-    if (chosen != nullptr && chosen == productivity) actions_.showProductivity();
+    if (item != windowItems.end()) (*item->open)();
 }
 
 void StationWindow::chooseRows(tableKindT kind, int rows) {

@@ -59,6 +59,8 @@ struct stationActionsT {
     std::function<void(rowsSettingT setting, int rows)> rowsChosen;
     // The rows menu's "Add Glossary Entry..." (the menu offers it when this is set).
     std::function<void()> addGlossaryEntry;
+    // The rows menu's last item: the client configurator for the current client.
+    std::function<void()> openClientConfigurator;
     // The rows menu closed (chosen or dismissed): the client back to the foreground if needed.
     std::function<void()> rowsMenuClosed;
     // The rows menu's "&Productivity..." item (shown when set).

@@ -30,6 +30,8 @@
 # client, {WaitForInputIdle} holds the next command back until the client has handled the text.
 # shell: a panel (a dock window) and the desktop window, given the focus, never become the client:
 # no client section is written for their program, while an ordinary window of a new program gets one.
+# configurator: the station's rows menu opens the client configurator on the client; a change is
+# written at once, Cancel puts it back and the client expands again (a screenshot of the dialog).
 set -u
 tessary=$1 client=$2 data=$3 mode=${4:-basic}
 
@@ -42,8 +44,8 @@ if [ "$mode" = api ]; then
 fi
 
 user="$work/user"
+# A plain copy of the shipped data: the program makes the sub-folders git does not keep (Temp).
 cp -r "$data" "$user"
-mkdir -p "$user/Glossary" "$user/Settings" "$user/Configs" "$user/Temp"
 # A test glossary: a 30-character and a 2,000-character long form of letters and spaces.
 long30="the quick brown fox jumps over"
 long2k=$(python3 -c 'import itertools,string
@@ -115,6 +117,7 @@ start_tessary() {
   has_main_window() { kill -0 "$tes_pid" 2>/dev/null || return 0; xdotool search --class '^Tessary$' >/dev/null 2>&1; }
   wait_for 20 has_main_window || fail "tessary did not show its main window"
   kill -0 "$tes_pid" 2>/dev/null || fail "tessary ended"
+  [ -d "$user/Temp" ] || fail "tessary did not make the user folder's Temp folder"
   xprop -id "$(xdotool search --class '^Tessary$' | head -n1)" WM_CLASS | grep -q '"Tessary"' ||
     fail "main window class is not Tessary"
 }
@@ -206,11 +209,89 @@ else
 fi
 text() { cat "$work/client.txt" 2>/dev/null; }
 text_is() { [ "$(text)" = "$1" ]; }
+# The main window (caption bar and station) docked at the client's edge.
+geometry() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
+docked() {
+  local c s X Y WIDTH HEIGHT cx cy cw ch
+  c=$(xdotool search --class '^TesTestClient$' 2>/dev/null | head -n1)
+  s=$(xdotool search --class '^Tessary$' 2>/dev/null | head -n1)
+  [ -n "$c" ] && [ -n "$s" ] || return 1
+  eval "$(geometry "$c")"; cx=$X cy=$Y cw=$WIDTH ch=$HEIGHT
+  eval "$(geometry "$s")"
+  # Side by side horizontally, and touching above or below (window-manager frames allowed for).
+  [ "$X" -lt $((cx + cw)) ] && [ $((X + WIDTH)) -gt "$cx" ] || return 1
+  local below=$((Y - cy - ch)) above=$((cy - Y - HEIGHT))
+  { [ ${below#-} -le 40 ] || [ ${above#-} -le 40 ]; }
+}
 
 # 1. A short form and the word marker.
 xdotool type --delay 20 'thx]'
 wait_for 10 text_is 'thanks ' || fail "thx] gave '$(text)', expected 'thanks '"
 echo "ok: thx] gives 'thanks '"
+
+if [ "$mode" = configurator ]; then
+  # The value of a key in a section of an INI file (CR LF lines), empty when it is not there.
+  ini_value() {
+    awk -v section="[$2]" -v key="$3" '{ gsub(/\r/, "") } /^\[/ { inside = ($0 == section); next }
+      inside && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' "$1"
+  }
+  userpref="$user/Settings/UserPref.ini"
+  [ -z "$(ini_value "$userpref" tes_x11_testclient UseTessary)" ] || fail "UseTessary is set before the test"
+  tes_windows() { xdotool search --onlyvisible --pid "$tes_pid" 2>/dev/null | wc -l; }
+  shown=$(tes_windows)
+  # A right click on the phrase table's number column (the station's left edge) opens its rows menu,
+  # once the station stands docked at the client (it moves there after the client was taken).
+  wait_for 10 docked || fail "the station is not docked at the client"
+  main=$(xdotool search --class '^Tessary$' | head -n1)
+  eval "$(xdotool getwindowgeometry --shell "$main" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  xdotool mousemove $((X + 8)) $((Y + HEIGHT - 12)) click 3
+  menu_shown() { [ "$(tes_windows)" -gt "$shown" ]; }
+  wait_for 10 menu_shown || fail "the rows menu did not open"
+  xdotool key c
+  dialog() { xdotool search --onlyvisible --name '^Client Configurator$' 2>/dev/null | head -n1; }
+  dialog_active() { [ -n "$(dialog)" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$(dialog)" ]; }
+  wait_for 10 dialog_active || fail "the rows menu's \"Client Configurator...\" did not open the configurator"
+  [ -f "$user/Settings/UserPref.old" ] || fail "the configurator made no copy of UserPref.ini"
+  echo "ok: the rows menu opens the client configurator"
+  if [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
+    mkdir -p "$TESSARY_SCREENSHOTS"
+    # Painted once two shots in a row are the same (PPM: pixels only).
+    steady_shot() {
+      import -window "$(dialog)" "ppm:$work/shot.ppm" 2>/dev/null || return 1
+      cmp -s "$work/shot.ppm" "$work/last.ppm" && return 0
+      mv "$work/shot.ppm" "$work/last.ppm"
+      return 1
+    }
+    shot="$TESSARY_SCREENSHOTS/tessary-configurator.png"
+    wait_for 10 steady_shot && import -window "$(dialog)" "$shot" && echo "ok: screenshot $shot"
+    # The technical preferences tab (Ctrl+Alt+T), which the dialog keeps hidden until asked.
+    height() { xdotool getwindowgeometry --shell "$(dialog)" 2>/dev/null | sed -n 's/^HEIGHT=//p'; }
+    before=$(height)
+    xdotool key ctrl+alt+t
+    grown() { [ "$(height)" -gt "$before" ]; }
+    wait_for 10 grown || fail "Ctrl+Alt+T did not show the technical preferences"
+    rm -f "$work/last.ppm"
+    shot="$TESSARY_SCREENSHOTS/tessary-configurator-technical.png"
+    wait_for 10 steady_shot && import -window "$(dialog)" "$shot" && echo "ok: screenshot $shot"
+  fi
+  # "Use Tessary with this application" has the focus: Space clears it, written at once for the client.
+  xdotool key space
+  written() { [ "$(ini_value "$userpref" tes_x11_testclient UseTessary)" = "$1" ]; }
+  wait_for 10 written N || fail "UseTessary is '$(ini_value "$userpref" tes_x11_testclient UseTessary)', expected N"
+  echo "ok: a change is written at once for the client's program"
+  # Cancel puts the key back as it was (not there), and the client is linked again.
+  xdotool key Escape
+  closed() { [ -z "$(dialog)" ]; }
+  wait_for 10 closed || fail "Escape did not close the configurator"
+  wait_for 10 written "" || fail "Cancel left UseTessary '$(ini_value "$userpref" tes_x11_testclient UseTessary)'"
+  wait_for 10 bring_client_to_front || fail "the test client did not come back to the front"
+  xdotool type --delay 20 'thx]'
+  wait_for 10 text_is 'thanks thanks ' || fail "after Cancel thx] gave '$(text)'"
+  echo "ok: Cancel puts the key back and the client expands again"
+  kill -TERM "$tes_pid"; wait "$tes_pid"; status=$?; tes_pid=""
+  [ $status -eq 0 ] || fail "tessary ended with status $status after SIGTERM"
+  exit 0
+fi
 
 if [ "$mode" = api ]; then
   glossary="$user/Glossary/English.xglo"
@@ -406,19 +487,6 @@ echo "ok: thx] for gives 'thanks for'"
 # beginning of a short form fills its word table (a screenshot shows it when TESSARY_SCREENSHOTS names
 # a folder).
 xdotool type --delay 20 'qqm'
-geometry() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
-docked() {
-  local c s X Y WIDTH HEIGHT cx cy cw ch
-  c=$(xdotool search --class '^TesTestClient$' 2>/dev/null | head -n1)
-  s=$(xdotool search --class '^Tessary$' 2>/dev/null | head -n1)
-  [ -n "$c" ] && [ -n "$s" ] || return 1
-  eval "$(geometry "$c")"; cx=$X cy=$Y cw=$WIDTH ch=$HEIGHT
-  eval "$(geometry "$s")"
-  # Side by side horizontally, and touching above or below (window-manager frames allowed for).
-  [ "$X" -lt $((cx + cw)) ] && [ $((X + WIDTH)) -gt "$cx" ] || return 1
-  local below=$((Y - cy - ch)) above=$((cy - Y - HEIGHT))
-  { [ ${below#-} -le 40 ] || [ ${above#-} -le 40 ]; }
-}
 wait_for 10 docked || fail "the station is not docked at the client: client $(geometry "$(xdotool search --class '^TesTestClient$' | head -n1)"), station $(geometry "$(xdotool search --class '^Tessary$' | head -n1)")"
 echo "ok: the station is docked at the client"
 if [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then

@@ -70,6 +70,42 @@ TEST_F(ActiveListTest, LoadDropsAMissingFileWithItsMessage) {
     EXPECT_FALSE(ui.startupVisible);
 }
 
+TEST_F(ActiveListTest, AGlossaryGoneWithItsFolderStaysListedMarkedMissingAndIsToldOnce) {
+    // An unmounted drive: the file and its folder are gone for now.
+    writeWnp("a.xglo", {{"a", "apple"}});
+    const std::string away = user + "/drive/Glossaries/away.xglo";
+    const std::string stored = "drive/Glossaries/away.xglo";  // inside the user folder: relative
+    setSettings("[Active Glossaries]\r\nCurrent=Glossary/a.xglo\r\nGlossary0=" + stored +
+                "\r\nGlossary1=Glossary/a.xglo\r\n");
+    glossaries.start();
+    EXPECT_EQ(listNames(), (std::vector<std::string>{"A"}));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].kind, "warning");
+    EXPECT_EQ(ui.shown[0].caption, "Glossaries Not Found");
+    EXPECT_NE(ui.shown[0].text.find("\r\n        " + away + "\r\n"), std::string::npos);
+    EXPECT_EQ(settingsText(), "[Active Glossaries]\r\nCurrent=Glossary/a.xglo\r\nGlossary0=Glossary/a.xglo\r\nGlossary1=" +
+                                  stored + "\r\nMissing1=Y\r\n");
+
+    // Still away at the next start: kept, and not told again. A switch of glossary keeps it too.
+    glossaries.stop();
+    ui.shown.clear();
+    glossaries.start();
+    EXPECT_TRUE(ui.shown.empty());
+    writeWnp("b.xglo", {{"b", "banana"}});
+    ASSERT_TRUE(handler.openGlossary(glossary("b.xglo")));
+    EXPECT_EQ(read("Active Glossaries", "Glossary2"), stored);
+    EXPECT_EQ(read("Active Glossaries", "Missing2"), "Y");
+
+    // The drive is back: the glossary opens again and loses its mark.
+    glossaries.stop();
+    fs::create_directories(user + "/drive/Glossaries");
+    writeFile(away, xgloEntries("W_N_P_GLOSSARY_TYPE", {{"w", "walnut"}}));
+    glossaries.start();
+    EXPECT_EQ(listNames(), (std::vector<std::string>{"A", "B", "Away"}));
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(read("Active Glossaries", "Missing2"), "<none>");
+}
+
 TEST_F(ActiveListTest, CurrentFallsBackToTheFirstAndAnEmptySectionGivesAnEmptyList) {
     writeWnp("a.xglo", {{"a", "apple"}});
     writeWnp("b.xglo", {{"b", "banana"}});

@@ -261,6 +261,23 @@ TEST_F(StationWidgets, TheRowsMenuOffersTheEntryEditorWhenThereIsOne) {
     EXPECT_EQ(added, 1);
     EXPECT_EQ(closed, 0);  // the editor has the keyboard, not the client
     EXPECT_EQ(station->settings().stationLines, settings.stationLines);
+TEST_F(StationWidgets, TheRowsMenuEndsWithTheClientConfigurator) {
+    std::vector<std::string> calls;
+    actions.rowsChosen = [&](rowsSettingT, int) { calls.push_back("rows"); };
+    actions.rowsMenuClosed = [&] { calls.push_back("closed"); };
+    actions.openClientConfigurator = [&] { calls.push_back("configurator"); };
+    rewire();
+    const int stationLines = station->settings().stationLines;
+    station->runMenu = [](QMenu& menu, QPoint) -> QAction* {
+        const QList<QAction*> items = menu.actions();
+        EXPECT_EQ(items.size(), 22);
+        EXPECT_TRUE(items.at(20)->isSeparator());
+        return items.last();
+    };
+    station->showRowsMenu(tableKindT::Word, QPoint(10, 10));
+    // The dialog takes the focus: no line count, and the client is not brought back.
+    EXPECT_EQ(calls, (std::vector<std::string>{"configurator"}));
+    EXPECT_EQ(station->settings().stationLines, stationLines);
 }
 
 TEST_F(StationWidgets, VerticalRowsMenuSetsTheTablesLines) {
