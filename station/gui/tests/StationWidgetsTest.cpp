@@ -261,6 +261,8 @@ TEST_F(StationWidgets, TheRowsMenuOffersTheEntryEditorWhenThereIsOne) {
     EXPECT_EQ(added, 1);
     EXPECT_EQ(closed, 0);  // the editor has the keyboard, not the client
     EXPECT_EQ(station->settings().stationLines, settings.stationLines);
+}
+
 TEST_F(StationWidgets, TheRowsMenuEndsWithTheClientConfigurator) {
     std::vector<std::string> calls;
     actions.rowsChosen = [&](rowsSettingT, int) { calls.push_back("rows"); };
