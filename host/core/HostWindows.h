@@ -37,6 +37,8 @@ public:
     virtual void beep() {}
     // Keys typed meanwhile reach only the program (counted; see ProducerHost::holdKeyboard).
     virtual void holdKeyboard(bool /*on*/) {}
+    // The user asked for the main window with its activation hotkey: it accepts the focus now.
+    virtual void mainWindowTakesFocus() {}
 
     // --- the station, in the order a re-evaluation calls them
     virtual void relayoutStation() {}

@@ -13,11 +13,16 @@
 #include "settings/FirstUse.h"
 #include "host/core/HostCore.h"
 #include "host/core/HostWindows.h"
+#include "host/gui/CaptionBar.h"
+#include "host/gui/MainWindowCommands.h"
 #include "host/gui/QtMessageBoxes.h"
+#include "host/gui/ScreenAreas.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/X11HookLibrary.h"
+#include "host/clientcfg/ClientConfig.h"
 #include "host/clientcfg/ClientKeys.h"
 #include "settings/TesOptions.h"
+#include "settings/WindowPlacement.h"
 #include "host/tracking/ProcessWatch.h"
 #include "host/tracking/StationStacking.h"
 #include "station/gui/StationWindow.h"
@@ -52,8 +57,9 @@ public:
     bool mainWindowMinimized() const override { return host_.form_ && host_.form_->isMinimized(); }
     station::stationSizeT stationSize() const override {
         if (!host_.station_ || !host_.form_) return HostWindows::stationSize();
-        // The main window is the caption bar above the station.
+        // The main window is the caption bar above the station, with a border around it.
         station::stationSizeT size = host_.station_->sizeRules();
+        size.minWidth += 2 * TesMainForm::border;
         const int bar = host_.form_->captionBarHeight();
         size.minHeight += bar;
         if (size.maxHeight < (1 << 20)) size.maxHeight += bar;
@@ -71,6 +77,7 @@ public:
     }
     void activeGlossariesChanged() override {
         if (host_.station_) host_.station_->refreshGlossaries();
+        if (host_.commands_) host_.commands_->refreshCaption(host_.form_->captionBar().state().front);
     }
     void beep() override { QApplication::beep(); }
     bool modalDialogOpen() const override { return QApplication::activeModalWidget() != nullptr; }
@@ -90,8 +97,11 @@ public:
         host_.bringToFront();
     }
     void holdKeyboard(bool on) override { host_.platform_->keyboard().holdKeyboard(on); }
+    void mainWindowTakesFocus() override {
+        if (host_.form_) host_.form_->takeFocus();
+    }
     void refreshCaptionBar(bool mainWindowInFront) override {
-        if (host_.form_) host_.form_->setForeground(mainWindowInFront);
+        if (host_.commands_) host_.commands_->refreshCaption(mainWindowInFront);
     }
     void placeMainWindowFromLayout() override { host_.placeFromLayout(); }
     void mainWindowCommand(commands::mainWindowActionT action) override {
@@ -151,6 +161,7 @@ DesktopHost::~DesktopHost() {
     // Shutdown, the reverse of start(): the window, the engine (its hooks), the hook library, the
     // platform last.
     closeApiEndpoint();
+    commands_.reset();
     station_.reset();
     if (form_) {
         form_->setOnClosing({});
@@ -182,9 +193,24 @@ bool DesktopHost::start() {
     form_ = std::make_unique<TesMainForm>();
     form_->setAttribute(Qt::WA_NativeWindow);
     form_->winId();
-    placeFromLayout();
     if (!core_->start(hostStartT{options_.switches})) return false;
+    commands_ = std::make_unique<MainWindowCommands>(MainWindowCommands::hostT{
+        *core_, *form_, *boxes_, [this] { return station_.get(); }, [this] { requestClose(); },
+        [this](const std::string& iniFile) { loadIniConfig(iniFile); }, options_.switches.admin});
     createStation();
+    placeFromLayout();
+    form_->setOnSizeMoveEnded([this](int startHeight) { sizeMoveEnded(startHeight); });
+    form_->setLockedEdges([this] {
+        // The edge facing a docked client, and the top and bottom of a stacked station.
+        Qt::Edges locked;
+        if (station_ && !station_->horizontal()) locked |= Qt::TopEdge | Qt::BottomEdge;
+        if (core_ && core_->running() && core_->tracking().dockingInForce()) {
+            const int side = (currentClientConfig().stationAlignment() - 1) % 4;  // 0 top, 1 bottom, 2 left, 3 right
+            static constexpr Qt::Edge facing[] = {Qt::BottomEdge, Qt::TopEdge, Qt::RightEdge, Qt::LeftEdge};
+            if (side >= 0) locked |= facing[side];
+        }
+        return locked;
+    });
     openApiEndpoint();
     p.messages.setHandler([this](const platform::Message& m) { return handleMessage(m.id, m.wParam, m.lParam); });
 
@@ -205,6 +231,8 @@ bool DesktopHost::start() {
         if (core_ && core_->running()) core_->tracking().applyPending();
     });
     form_->show();
+    form_->setStayOnTop(options().usage.tesOnTop);
+    commands_->showTrayIcon();
     active_ = true;
     return true;
 }
@@ -240,6 +268,11 @@ void DesktopHost::createStation() {
     };
     actions.tableLinesDragged = [this](station::tableKindT table, int rows) {
         if (core_) core_->setClientStationLines(linesKey(station::rowsMenuTarget(false, table)), rows);
+    };
+    actions.showOptionsMenu = [this](QPoint at) { commands_->showOptionsMenu(at); };
+    actions.showGlossaryMenu = [this](QPoint at) { commands_->showGlossaryMenu(at); };
+    actions.showEntryInViewer = [this](station::tableKindT table, int row) {
+        if (const auto& show = commands_->hooks().showEntryInViewer) show(station::tableIndex(table), row);
     };
     actions.rowsMenuClosed = [this] {
         if (core_ && core_->running()) core_->tracking().giveFocusToClient();
@@ -286,12 +319,54 @@ void DesktopHost::applyStationSettings() {
 }
 
 void DesktopHost::placeFromLayout() {
-    // No stored place yet: the top middle of the screen.
+    // [Layout] "Tessary": X, Y and the width; the height is what the station needs. No stored place
+    // yet: 600 pixels (scaled) wide at the bottom middle of the primary screen.
     if (!form_) return;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        form_->move(area.left() + (area.width() - form_->width()) / 2, area.top());
+    const station::stationSizeT size = windows_->stationSize();
+    const int height = size.heightForLines ? size.heightForLines(size.lines) : form_->height();
+    const int minWidth = std::max(size.minWidth + 2 * TesMainForm::border, form_->minimumWidth());
+    const windowPlacementT place =
+        readMainWindowPlacement(minWidth, scaleToScreen(600, screenPixelsPerInch()), height, screenWorkAreas());
+    form_->setGeometry(place.x, place.y, place.w, place.h);
+}
+
+void DesktopHost::sizeMoveEnded(int startHeight) {
+    // Stored for the current client; a new height becomes a whole number of station lines.
+    if (!core_ || !core_->running()) return;
+    const QRect r = form_->geometry();
+    core_->tracking().storeStationPlacement(r.x(), r.y(), r.width(), r.width());
+    if (r.height() != startHeight && station_ && station_->horizontal()) {
+        const station::stationSizeT size = windows_->stationSize();
+        int lines = 0;
+        while (lines < station::maxTableRows && size.heightForLines(lines + 1) <= r.height()) ++lines;
+        core_->setClientStationLines(clientKeyIdT::NbStationLines, lines);
+        platform_->messages().post({mainmsg::SetHeight, static_cast<std::uintptr_t>(size.heightForLines(lines)), 0});
     }
+    if (!core_->tracking().dockingInForce()) writeMainWindowPlacement(r.x(), r.y(), r.width());
+}
+
+void DesktopHost::loadIniConfig(const std::string& iniFile) {
+    commandLineT switches = options_.switches;
+    switches.userFolder = userFolder();
+    switches.settingsFolder.clear();
+    switches.iniFile = iniFile;
+    tessaryConfigT config;
+    if (!buildConfig(switches, config)) return;
+    // The engine stop, the new configuration, the engine start.
+    active_ = false;
+    closeApiEndpoint();
+    station_.reset();
+    core_->stop();
+    options_.switches = switches;
+    if (!core_->start(hostStartT{options_.switches})) {
+        QApplication::quit();
+        return;
+    }
+    createStation();
+    openApiEndpoint();
+    placeFromLayout();
+    commands_->refreshCaption(false);
+    active_ = true;
 }
 
 int DesktopHost::run() { return QApplication::exec(); }
@@ -312,6 +387,12 @@ void DesktopHost::closing() {
     // first: it shows the engine's lists.
     active_ = false;
     closeApiEndpoint();
+    // [Layout]: where the user left the main window (a docked window's place is the client's).
+    if (core_ && core_->running() && !core_->tracking().dockingInForce() && !form_->isMinimized()) {
+        const QRect r = form_->geometry();
+        writeMainWindowPlacement(r.x(), r.y(), r.width());
+    }
+    commands_.reset();
     station_.reset();
     if (core_) core_->stop();
     QApplication::quit();

@@ -27,6 +27,7 @@ struct stationSettingsT;
 namespace tes::host {
 
 class HostCore;
+class MainWindowCommands;
 class ProgramApiSink;
 class SingleInstance;
 class TesMainForm;
@@ -61,6 +62,7 @@ public:
     TesMainForm& mainForm() { return *form_; }
     station::gui::StationWindow* station() { return station_.get(); }
     HostCore& core() { return *core_; }
+    MainWindowCommands& commands() { return *commands_; }
     void bringToFront();
     // Closes the main window (ending the program) from the main loop.
     void requestClose();
@@ -70,6 +72,10 @@ private:
 
     std::intptr_t handleMessage(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam);
     void placeFromLayout();
+    // A move or size of the main window by the user ended.
+    void sizeMoveEnded(int startHeight);
+    // "Load ini Config...": the engine stops and starts again on that main settings file.
+    void loadIniConfig(const std::string& iniFile);
     void createStation();
     station::gui::stationSettingsT stationSettings() const;
     void applyStationSettings();
@@ -87,6 +93,8 @@ private:
     std::unique_ptr<Windows> windows_;
     std::unique_ptr<HostCore> core_;
     std::unique_ptr<TesMainForm> form_;
+    // The menus, dialogs and caption bar of the main window.
+    std::unique_ptr<MainWindowCommands> commands_;
     // Inside the main window's station panel; it shows the engine's lists, so it goes before them.
     std::unique_ptr<station::gui::StationWindow> station_;
     std::unique_ptr<ProgramApiSink> apiSink_;
