@@ -97,12 +97,12 @@ TEST_F(OptionsFormTest, OnlyThePagesShownAreWritten) {
 }
 
 TEST_F(OptionsFormTest, ASpaceCountOutsideZeroToFiveIsRefused) {
-    for (const QString text : {QStringLiteral("6"), QStringLiteral(""), QStringLiteral("x")}) {
+    for (const char* text : {"6", "", "x"}) {
         warnings_.clear();
         std::unique_ptr<OptionsForm> form = open(optionsPageT::SpacingCapitalization);
-        form->spaces(1).setText(text);
+        form->spaces(1).setText(QString::fromLatin1(text));
         form->accept();
-        EXPECT_NE(form->result(), QDialog::Accepted) << text.toStdString();
+        EXPECT_NE(form->result(), QDialog::Accepted) << text;
         EXPECT_EQ(warnings_, (std::vector<std::string>{
                                  "Invalid option: The number of spaces after a punctuation must be between 0 and 5."}));
         // Leaving the page fails the same way and keeps it shown.

@@ -1,5 +1,8 @@
 // The main window's frame: its sizing borders, moves and sizes within its limits, and the end of a
 // move or size.
+#include <QComboBox>
+#include <QToolButton>
+
 #include "host/gui/CaptionBar.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/tests/HostGuiTestSupport.h"
