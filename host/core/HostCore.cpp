@@ -331,6 +331,7 @@ void HostCore::applyChangedOptions(bool displaySinglesChanged) {
     refreshSuggestionSettings();
     windows_.refreshTables();
     refreshAdvice();
+    tracking_.reevaluate(tracking::changeTypeT::Options);
 }
 
 bool HostCore::expandRow(engine::suggestionTableT table, int row) {

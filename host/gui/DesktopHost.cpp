@@ -199,6 +199,7 @@ bool DesktopHost::start() {
         [this](const std::string& iniFile) { loadIniConfig(iniFile); }, options_.switches.admin});
     createStation();
     placeFromLayout();
+    commands_->refreshCaption(false);
     form_->setOnSizeMoveEnded([this](int startHeight) { sizeMoveEnded(startHeight); });
     form_->setLockedEdges([this] {
         // The edge facing a docked client, and the top and bottom of a stacked station.

@@ -24,6 +24,7 @@ TesMainForm::TesMainForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHi
 
     bar_ = new CaptionBar(this);
     bar_->installEventFilter(this);
+    for (QWidget* part : bar_->findChildren<QWidget*>()) part->installEventFilter(this);
     station_ = new QWidget(this);
     station_->setMinimumHeight(40);
     auto* layout = new QVBoxLayout(this);
@@ -151,6 +152,8 @@ void TesMainForm::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool TesMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // A press on a button or indicator of the bar: the window takes the focus (its shortcuts work).
+    if (watched != bar_ && event->type() == QEvent::MouseButtonPress) takeFocus();
     // The caption bar's own surface: its top border sizes, the rest moves the window.
     if (watched == bar_) {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -158,7 +161,9 @@ bool TesMainForm::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::MouseButtonPress:
                 if (mouse->button() != Qt::LeftButton) break;
                 takeFocus();
-                beginDrag(mouse->globalPosition().toPoint(), edgesAt(mapFromGlobal(mouse->globalPosition().toPoint())));
+                // The edges from the press within the bar: the window's idea of its own place on the
+                // screen can lag behind a move the desktop has just made.
+                beginDrag(mouse->globalPosition().toPoint(), edgesAt(bar_->mapTo(this, mouse->position().toPoint())));
                 return true;
             case QEvent::MouseMove:
                 if (dragging_) dragTo(mouse->globalPosition().toPoint());

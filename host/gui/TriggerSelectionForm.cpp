@@ -70,7 +70,8 @@ TriggerSelectionForm::TriggerSelectionForm(const triggerKeysT& keys, QWidget* pa
         QPushButton* cell = makeCell(QString::fromLatin1(specialNames[i]));
         connect(cell, &QPushButton::clicked, this, [this, i] { toggleSpecial(i); });
         specialCells_[static_cast<std::size_t>(i)] = cell;
-        grid->addWidget(cell, triggerRowCount, 1 + i * span, 1, span);
+        const int width = i < 2 ? span : static_cast<int>(columns_.size()) - 2 * span;  // the last takes the rest
+        grid->addWidget(cell, triggerRowCount, 1 + i * span, 1, width);
     }
     refresh();
 }
@@ -111,9 +112,12 @@ triggerKeysT TriggerSelectionForm::keys() const {
 }
 
 void TriggerSelectionForm::paintCell(QPushButton* cell, bool on, bool marker) const {
-    cell->setStyleSheet(on ? QStringLiteral("background-color: %1; color: white; border: 1px solid #808080;")
-                                 .arg(marker ? markerOn : expanderOn)
-                           : QStringLiteral("background-color: white; color: black; border: 1px solid #C0C0C0;"));
+    // The cell with the keyboard focus has a blue frame.
+    const QString focus = QStringLiteral(" QPushButton:focus { border: 2px solid #2A52BE; }");
+    cell->setStyleSheet((on ? QStringLiteral("QPushButton { background-color: %1; color: white; border: 1px solid #808080; }")
+                                  .arg(marker ? markerOn : expanderOn)
+                            : QStringLiteral("QPushButton { background-color: white; color: black; border: 1px solid #C0C0C0; }")) +
+                        focus);
 }
 
 void TriggerSelectionForm::refresh() {

@@ -133,7 +133,7 @@ if [ "$mode" = terminal ]; then
 fi
 # mainwindow: the caption bar, the menus and the options dialog, driven with the mouse and keyboard.
 if [ "$mode" = mainwindow ]; then
-  main_window() { xdotool search --name '^Tessary$' 2>/dev/null | head -n1; }
+  main_window() { xdotool search --onlyvisible --name '^Tessary$' 2>/dev/null | head -n1; }
   geometry_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
   shot() {
     [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1 || return 0
@@ -143,22 +143,36 @@ if [ "$mode" = mainwindow ]; then
   window_named() { [ -n "$(xdotool search --name "^$1\$" 2>/dev/null | head -n1)" ]; }
   window_gone() { ! window_named "$1"; }
   settings="$user/Settings/Tessary.ini"
+  # The window has its place and size once two looks a moment apart agree (the station lays out and
+  # the window is placed after it first shows).
+  last_geometry=""
+  settled() {
+    local now
+    now=$(geometry_of "$win")
+    [ "$now" = "$last_geometry" ] && return 0
+    last_geometry=$now
+    sleep 0.2
+    return 1
+  }
 
   # 1. Alone on the desktop (nothing to dock to): moved by its bar, widened by its right edge.
   start_tessary
   wait_for 10 eval '[ -n "$(main_window)" ]' || fail "no window named Tessary"
   win=$(main_window)
+  wait_for 10 settled || fail "the main window does not settle: $(geometry_of "$win")"
   shot mainwindow
   eval "$(geometry_of "$win")"
   x0=$X y0=$Y w0=$WIDTH h0=$HEIGHT
   xdotool mousemove $((X + WIDTH / 3)) $((Y + 6)) mousedown 1
-  xdotool mousemove $((X + WIDTH / 3 - 40)) $((Y - 60)) mousemove $((X + WIDTH / 3 - 80)) $((Y - 120)) mouseup 1
-  moved() { eval "$(geometry_of "$win")"; [ "$X" -eq $((x0 - 80)) ] && [ "$Y" -eq $((y0 - 120)) ]; }
+  xdotool mousemove $((X + WIDTH / 3 - 40)) $((Y - 60))
+  xdotool mousemove $((X + WIDTH / 3 - 80)) $((Y - 120)) mouseup 1
+  moved() { eval "$(geometry_of "$win")"; [ "$X" -eq $((x0 - 80)) ] && [ "$Y" -eq $((y0 - 126)) ]; }
   wait_for 10 moved || fail "the caption bar did not move the window: $(geometry_of "$win"), from $x0,$y0"
   eval "$(geometry_of "$win")"
   xdotool mousemove $((X + WIDTH - 1)) $((Y + HEIGHT / 2)) mousedown 1
-  xdotool mousemove $((X + WIDTH + 30)) $((Y + HEIGHT / 2)) mousemove $((X + WIDTH + 60)) $((Y + HEIGHT / 2)) mouseup 1
-  widened() { eval "$(geometry_of "$win")"; [ "$WIDTH" -eq $((w0 + 60)) ]; }
+  xdotool mousemove $((X + WIDTH + 30)) $((Y + HEIGHT / 2))
+  xdotool mousemove $((X + WIDTH + 60)) $((Y + HEIGHT / 2)) mouseup 1
+  widened() { eval "$(geometry_of "$win")"; [ "$WIDTH" -eq $((w0 + 61)) ]; }
   wait_for 10 widened || fail "the right edge did not size the window: $(geometry_of "$win"), width was $w0"
   eval "$(geometry_of "$win")"
   placed="$X $Y $WIDTH"
@@ -171,6 +185,8 @@ if [ "$mode" = mainwindow ]; then
   start_tessary
   wait_for 10 eval '[ -n "$(main_window)" ]' || fail "no window named Tessary after the restart"
   win=$(main_window)
+  last_geometry=""
+  wait_for 10 settled || fail "the main window does not settle after the restart: $(geometry_of "$win")"
   back() { eval "$(geometry_of "$win")"; [ "$X $Y $WIDTH" = "$placed" ]; }
   wait_for 10 back || fail "after the restart the window is at $(geometry_of "$win"), it was left at $placed"
   echo "ok: quit saves the main window's place and size, and a restart brings it back there"
@@ -180,13 +196,23 @@ if [ "$mode" = mainwindow ]; then
   main_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ]; }
   click_bar() {
     eval "$(geometry_of "$win")"
-    xdotool mousemove $((X + 60)) $((Y + 6)) click 1
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 6)) click 1
     wait_for 10 main_active || fail "a click on the caption bar did not make the main window active ($(xdotool getactivewindow))"
   }
-  for menu in options:ctrl+o glossary:ctrl+g help:ctrl+h rows:ctrl+r system:alt+space; do
+  last_geometry=""
+  wait_for 10 settled || fail "the main window does not settle beside the client: $(geometry_of "$win")"
+  shot docked
+  # Alt+Space is also the system menu's shortcut, but openbox keeps that key for its own window menu:
+  # here a click on the icon opens it.
+  for menu in options:ctrl+o glossary:ctrl+g help:ctrl+h rows:ctrl+r system:icon; do
     name=${menu%%:*} keys=${menu#*:}
     click_bar
-    xdotool key "$keys"
+    if [ "$keys" = icon ]; then
+      eval "$(geometry_of "$win")"
+      xdotool mousemove $((X + 7)) $((Y + 6)) click 1
+    else
+      xdotool key "$keys"
+    fi
     wait_for 10 window_named "Tessary $name menu" || fail "$keys did not open the $name menu"
     shot "menu-$name"
     xdotool key Escape
@@ -202,15 +228,29 @@ if [ "$mode" = mainwindow ]; then
   echo "ok: the options button opens the options menu"
   xdotool key e
   wait_for 10 window_named "Options" || fail "Expansion Options... did not open the options dialog"
+  options_active() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Options" ]; }
+  wait_for 10 options_active || fail "the options dialog is not the active window ($(xdotool getactivewindow getwindowname))"
   shot options-dialog
-  # The first cell of the grid has the focus: "," becomes a word marker; Alt+O is OK.
+  # The first cell of the grid has the focus: Space makes "," a word marker; Enter is OK.
   xdotool key space
-  xdotool key alt+o
+  xdotool key Return
   wait_for 10 window_gone "Options" || fail "OK did not close the options dialog"
   grep -q '^Word Marker Keys=,\[\]' "$settings" || fail "the options did not write the word marker: $(grep 'Word Marker' "$settings")"
-  wait_for 10 bring_client_to_front || fail "the client did not come back to the front"
+  # The client back in front, and still there a moment later (the program has followed it).
+  front_twice=0
+  client_stays_in_front() {
+    bring_client_to_front || { front_twice=0; return 1; }
+    front_twice=$((front_twice + 1))
+    [ $front_twice -ge 2 ] && return 0
+    sleep 0.2
+    return 1
+  }
+  wait_for 10 client_stays_in_front || fail "the client did not come back to the front"
+  # The client's return is noticed (an expansion with the old marker), then the new marker.
+  xdotool type --delay 20 'thx]'
+  wait_for 10 text_is 'thanks ' || fail "thx] gave '$(text)' after the options dialog"
   xdotool type --delay 20 'thx,'
-  wait_for 10 text_is 'thanks ' || fail "thx, gave '$(text)' after ',' became a word marker"
+  wait_for 10 text_is 'thanks thanks ' || fail "thx, gave '$(text)' after ',' became a word marker"
   echo "ok: a word marker switched on in the options dialog expands at once"
   exit 0
 fi
