@@ -93,6 +93,7 @@ OptionsForm::OptionsForm(optionsPageT page, optionsFocusT focus, autostartHookT 
 QWidget* OptionsForm::displayPage() {
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     singleLines_ = makeList(page, opt::NbSingleLines, "", "");
     form->addRow(QStringLiteral("Number of displayed singles:"), singleLines_);
     displaySingles_ = makeCheck(page, QStringLiteral("Display singles in phrase table"),
@@ -117,6 +118,7 @@ QWidget* OptionsForm::expansionPage() {
 
     auto* continuations = new QGroupBox(page);
     auto* form = new QFormLayout(continuations);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     suggestContinuations_ = makeCheck(continuations, QStringLiteral("Suggest continuations"),
                                       getOption(opt::SuggestContinuations));
     form->addRow(suggestContinuations_);

@@ -61,10 +61,14 @@ TipForm::TipForm(std::vector<std::string> tips, QWidget* parent) : QWidget(paren
     top->addWidget(heading);
     top->addStretch();
     number_ = new QLabel(this);
+    number_->setFont(heading->font());
     top->addWidget(number_);
     layout->addLayout(top);
     text_ = new QTextBrowser(this);
     text_->setOpenLinks(false);
+    QFont larger = text_->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.2);
+    text_->setFont(larger);
     layout->addWidget(text_, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -140,7 +140,7 @@ if [ "$mode" = mainwindow ]; then
     mkdir -p "$TESSARY_SCREENSHOTS"
     import -window root "$TESSARY_SCREENSHOTS/tessary-$1.png" && echo "ok: screenshot $TESSARY_SCREENSHOTS/tessary-$1.png"
   }
-  window_named() { [ -n "$(xdotool search --name "^$1\$" 2>/dev/null | head -n1)" ]; }
+  window_named() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)" ]; }
   window_gone() { ! window_named "$1"; }
   settings="$user/Settings/Tessary.ini"
   # The window has its place and size once two looks a moment apart agree (the station lays out and

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "settings/IniUtils.h"
@@ -28,6 +31,16 @@ private:
 };
 
 inline ::testing::Environment* const qtApplication = ::testing::AddGlobalTestEnvironment(new qtApplicationEnvironment);
+
+// Saves a picture of a window under TESSARY_SCREENSHOTS (when set), for a look at it.
+inline void saveScreenshot(QWidget& window, const std::string& name) {
+    const char* folder = std::getenv("TESSARY_SCREENSHOTS");
+    if (folder == nullptr) return;
+    std::filesystem::create_directories(folder);
+    window.adjustSize();
+    const std::string file = std::string(folder) + "/" + name + ".png";
+    EXPECT_TRUE(window.grab().save(QString::fromStdString(file))) << file;
+}
 
 // A main settings file with the given text, active for the test.
 class settingsFileTest : public ::testing::Test {

@@ -175,9 +175,6 @@ namespace {
 
 // The menus as a user sees them, for a look at the screenshots (TESSARY_SCREENSHOTS names the folder).
 TEST(MainMenusScreenshots, EveryMenu) {
-    const char* folder = std::getenv("TESSARY_SCREENSHOTS");
-    if (folder == nullptr) GTEST_SKIP() << "TESSARY_SCREENSHOTS is not set";
-    std::filesystem::create_directories(folder);
     recordingActionsT recorder;
     const menuActionsT actions = recorder.actions();
     glossaryMenuStateT state = everything();
@@ -192,9 +189,7 @@ TEST(MainMenusScreenshots, EveryMenu) {
     for (const auto& [name, build] : menus) {
         QMenu menu;
         build(menu);
-        menu.adjustSize();
-        const std::string file = std::string(folder) + "/menu-" + name + ".png";
-        EXPECT_TRUE(menu.grab().save(QString::fromStdString(file))) << file;
+        guitest::saveScreenshot(menu, "menu-" + name);
     }
 }
 

@@ -86,6 +86,14 @@ TEST_F(OptionsFormTest, EveryControlWritesItsKey) {
     EXPECT_TRUE(confirmed_->displaySinglesChanged);
 }
 
+TEST_F(OptionsFormTest, Screenshots) {
+    std::unique_ptr<OptionsForm> form = open(optionsPageT::Display, {[] { return true; }, [](bool) { return true; }});
+    for (const char* page : {"display", "expansion", "spacing"}) {
+        guitest::saveScreenshot(*form, std::string("options-") + page);
+        form->pages().setCurrentIndex(form->pages().currentIndex() + 1);
+    }
+}
+
 TEST_F(OptionsFormTest, OnlyThePagesShownAreWritten) {
     std::unique_ptr<OptionsForm> form = open(optionsPageT::SpacingCapitalization);
     form->accept();

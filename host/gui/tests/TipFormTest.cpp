@@ -44,6 +44,7 @@ TEST_F(TipFormTest, OpensOnTheTipAfterTheStoredOneAndStoresEachMove) {
     form.moveTo(nextTip(form.index(), 6));
     EXPECT_EQ(form.numberText(), "1");
     EXPECT_EQ(stored("Tips", "Last Tip"), "0");
+    guitest::saveScreenshot(form, "tip-window");
     form.showAtStartup().click();
     EXPECT_EQ(stored("Tips", "Tips du Jour"), "Y");
     form.close();
