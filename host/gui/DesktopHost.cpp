@@ -245,8 +245,12 @@ void DesktopHost::createStation() {
     // A part of the main window here: the tracking docks the main window, the station moves with it,
     // and its tables get their own clicks.
     station_->setWindowFlags(Qt::Widget);
-    auto* layout = new QVBoxLayout(form_->stationPanel());
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The panel keeps its layout when the engine starts again (another main settings file).
+    QLayout* layout = form_->stationPanel()->layout();
+    if (layout == nullptr) {
+        layout = new QVBoxLayout(form_->stationPanel());
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
     layout->addWidget(station_.get());
 
     station::gui::stationActionsT actions;
@@ -273,10 +277,11 @@ void DesktopHost::createStation() {
     actions.showOptionsMenu = [this](QPoint at) { commands_->showOptionsMenu(at); };
     actions.showGlossaryMenu = [this](QPoint at) { commands_->showGlossaryMenu(at); };
     actions.showEntryInViewer = [this](station::tableKindT table, int row) {
-        if (const auto& show = commands_->hooks().showEntryInViewer) show(station::tableIndex(table), row);
+        commands_->showEntryInViewer(station::tableIndex(table), row);
     };
     actions.rowsMenuClosed = [this] {
-        if (core_ && core_->running()) core_->tracking().giveFocusToClient();
+        // Only when the main window had become the foreground window.
+        if (core_ && core_->running() && form_->isActiveWindow()) core_->tracking().giveFocusToClient();
     };
     actions.splitterReleased = [](const station::splitterWriteBackT& values) {
         if (values.wordVsPhraseRatio) setOption(opt::WordVsPhraseTableWidthRatio, *values.wordVsPhraseRatio);

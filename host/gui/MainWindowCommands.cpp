@@ -216,6 +216,10 @@ void MainWindowCommands::dock(bool on) {
     giveFocusToClient();
 }
 
+void MainWindowCommands::showEntryInViewer(int table, int row) {
+    if (!busy() && hooks_.showEntryInViewer) hooks_.showEntryInViewer(table, row);
+}
+
 void MainWindowCommands::toggleStayOnTop() {
     const bool on = !options().usage.tesOnTop;
     setOption(opt::TesOnTop, on);

@@ -79,6 +79,9 @@ public:
     // The middle of the main window's top edge (the keyboard shortcuts' menus).
     QPoint shortcutMenuPoint() const;
 
+    // A right press on a row of the word (0) or phrase (1) table: the viewer shows its entry, or the
+    // open modal dialog comes to the front.
+    void showEntryInViewer(int table, int row);
     void openOptions(optionsPageT page, optionsFocusT focus);
     void openTips();
     void about();

@@ -155,23 +155,25 @@ bool TesMainForm::eventFilter(QObject* watched, QEvent* event) {
     // A press on a button or indicator of the bar: the window takes the focus (its shortcuts work).
     if (watched != bar_ && event->type() == QEvent::MouseButtonPress) takeFocus();
     // The caption bar's own surface: its top border sizes, the rest moves the window.
-    if (watched == bar_) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool mouseEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                            event->type() == QEvent::MouseButtonRelease;
+    if (watched == bar_ && mouseEvent) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint global = mouse->globalPosition().toPoint();
         switch (event->type()) {
             case QEvent::MouseButtonPress:
                 if (mouse->button() != Qt::LeftButton) break;
                 takeFocus();
                 // The edges from the press within the bar: the window's idea of its own place on the
                 // screen can lag behind a move the desktop has just made.
-                beginDrag(mouse->globalPosition().toPoint(), edgesAt(bar_->mapTo(this, mouse->position().toPoint())));
+                beginDrag(global, edgesAt(bar_->mapTo(this, mouse->position().toPoint())));
                 return true;
             case QEvent::MouseMove:
-                if (dragging_) dragTo(mouse->globalPosition().toPoint());
+                if (dragging_) dragTo(global);
                 return dragging_;
-            case QEvent::MouseButtonRelease:
+            default:
                 if (mouse->button() == Qt::LeftButton) endDrag();
                 break;
-            default: break;
         }
     }
     return QWidget::eventFilter(watched, event);

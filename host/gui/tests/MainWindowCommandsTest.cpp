@@ -84,6 +84,27 @@ TEST_F(MainWindowCommandsTest, AWordMarkerConfirmedInTheOptionsTakesEffectAtOnce
     EXPECT_EQ(host_.clientText(), "thanks ");
 }
 
+TEST_F(MainWindowCommandsTest, SystemMenuTogglesStayOnTopAndHasTheConfigItemsOnlyForAdmin) {
+    const std::vector<std::string> common = {"[x] Tessary Always on Top", "-", "&Move (off)", "&Size (off)",
+                                             "Mi&nimize", "-", "&Close"};
+    const bool before = options().usage.tesOnTop;
+    choose_ = "Tessary Always on Top";
+    commands_->showSystemMenu({});
+    EXPECT_NE(options().usage.tesOnTop, before);
+    if (!options().usage.tesOnTop) commands_->toggleStayOnTop();
+    choose_.clear();
+    commands_->showSystemMenu({});
+    EXPECT_EQ(shown_, common);
+
+    MainWindowCommands admin(MainWindowCommands::hostT{host_.core(), form_, host_.boxes(), [] { return nullptr; },
+                                                       [] {}, {}, true});
+    admin.runMenu = commands_->runMenu;
+    admin.showSystemMenu({});
+    std::vector<std::string> withAdmin = common;
+    withAdmin.insert(withAdmin.begin() + 2, {"Load ini Config...", "Save ini Config...", "-"});
+    EXPECT_EQ(shown_, withAdmin);
+}
+
 TEST_F(MainWindowCommandsTest, TrayMenuHasTheMainMenusAndQuitEndsTheProgram) {
     commands_->showTrayIcon();
     ASSERT_NE(commands_->trayMenu(), nullptr);
