@@ -19,7 +19,6 @@
 #include "host/gui/ScreenAreas.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/X11HookLibrary.h"
-#include "host/clientcfg/ClientConfig.h"
 #include "host/clientcfg/ClientKeys.h"
 #include "settings/TesOptions.h"
 #include "settings/WindowPlacement.h"
@@ -200,18 +199,6 @@ bool DesktopHost::start() {
     createStation();
     placeFromLayout();
     commands_->refreshCaption(false);
-    form_->setOnSizeMoveEnded([this](int startHeight) { sizeMoveEnded(startHeight); });
-    form_->setLockedEdges([this] {
-        // The edge facing a docked client, and the top and bottom of a stacked station.
-        Qt::Edges locked;
-        if (station_ && !station_->horizontal()) locked |= Qt::TopEdge | Qt::BottomEdge;
-        if (core_ && core_->running() && core_->tracking().dockingInForce()) {
-            const int side = (currentClientConfig().stationAlignment() - 1) % 4;  // 0 top, 1 bottom, 2 left, 3 right
-            static constexpr Qt::Edge facing[] = {Qt::BottomEdge, Qt::TopEdge, Qt::RightEdge, Qt::LeftEdge};
-            if (side >= 0) locked |= facing[side];
-        }
-        return locked;
-    });
     openApiEndpoint();
     p.messages.setHandler([this](const platform::Message& m) { return handleMessage(m.id, m.wParam, m.lParam); });
 
@@ -334,21 +321,6 @@ void DesktopHost::placeFromLayout() {
     const windowPlacementT place =
         readMainWindowPlacement(minWidth, scaleToScreen(600, screenPixelsPerInch()), height, screenWorkAreas());
     form_->setGeometry(place.x, place.y, place.w, place.h);
-}
-
-void DesktopHost::sizeMoveEnded(int startHeight) {
-    // Stored for the current client; a new height becomes a whole number of station lines.
-    if (!core_ || !core_->running()) return;
-    const QRect r = form_->geometry();
-    core_->tracking().storeStationPlacement(r.x(), r.y(), r.width(), r.width());
-    if (r.height() != startHeight && station_ && station_->horizontal()) {
-        const station::stationSizeT size = windows_->stationSize();
-        int lines = 0;
-        while (lines < station::maxTableRows && size.heightForLines(lines + 1) <= r.height()) ++lines;
-        core_->setClientStationLines(clientKeyIdT::NbStationLines, lines);
-        platform_->messages().post({mainmsg::SetHeight, static_cast<std::uintptr_t>(size.heightForLines(lines)), 0});
-    }
-    if (!core_->tracking().dockingInForce()) writeMainWindowPlacement(r.x(), r.y(), r.width());
 }
 
 void DesktopHost::loadIniConfig(const std::string& iniFile) {

@@ -72,8 +72,6 @@ private:
 
     std::intptr_t handleMessage(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam);
     void placeFromLayout();
-    // A move or size of the main window by the user ended.
-    void sizeMoveEnded(int startHeight);
     // "Load ini Config...": the engine stops and starts again on that main settings file.
     void loadIniConfig(const std::string& iniFile);
     void createStation();

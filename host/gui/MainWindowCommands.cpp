@@ -14,11 +14,13 @@
 #include "base/Text.h"
 #include "host/clientcfg/ClientConfig.h"
 #include "host/core/HostCore.h"
+#include "host/gui/DesktopHost.h"
 #include "host/gui/CaptionBar.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/TipForm.h"
 #include "settings/SettingsLists.h"
 #include "settings/TesOptions.h"
+#include "settings/WindowPlacement.h"
 #include "station/gui/StationWindow.h"
 
 #ifndef TES_VERSION
@@ -54,11 +56,15 @@ specialGlossaryT specialOf(viewedSpecialT which) {
 
 MainWindowCommands::MainWindowCommands(hostT host) : host_(std::move(host)) {
     installShortcuts();
+    host_.form.setOnSizeMoveEnded([this](int startHeight) { sizeMoveEnded(startHeight); });
+    host_.form.setLockedEdges([this] { return lockedEdges(); });
     refreshCaption(false);
     if (options().tips.tipsDuJour) QTimer::singleShot(0, &host_.form, [this] { openTips(); });
 }
 
 MainWindowCommands::~MainWindowCommands() {
+    host_.form.setOnSizeMoveEnded({});
+    host_.form.setLockedEdges({});
     if (tips_) delete tips_.data();
 }
 
@@ -285,6 +291,38 @@ void MainWindowCommands::chooseIniConfig() {
     const QString file = QFileDialog::getOpenFileName(&host_.form, QStringLiteral("Select ini File"),
                                                       fromText(configsFolder()), QStringLiteral("Settings (*.ini)"));
     if (!file.isEmpty() && host_.loadIniConfig) host_.loadIniConfig(toText(file));
+}
+
+// --- the frame ----------------------------------------------------------------------------------
+
+void MainWindowCommands::sizeMoveEnded(int startHeight) {
+    HostCore& core = host_.core;
+    if (!core.running()) return;
+    const QRect r = host_.form.geometry();
+    core.tracking().storeStationPlacement(r.x(), r.y(), r.width(), r.width());
+    station::gui::StationWindow* station = host_.station();
+    if (r.height() != startHeight && station != nullptr && station->horizontal()) {
+        const station::stationSizeT size = core.windows().stationSize();
+        int lines = 0;
+        while (lines < station::maxTableRows && size.heightForLines(lines + 1) <= r.height()) ++lines;
+        // As a choice in the rows menu: the station takes the count and it is stored for the client.
+        station->chooseRows(station::tableKindT::Word, lines);
+        core.platform().messages.post({mainmsg::SetHeight, static_cast<std::uintptr_t>(size.heightForLines(lines)), 0});
+    }
+    if (!core.tracking().dockingInForce()) writeMainWindowPlacement(r.x(), r.y(), r.width());
+}
+
+Qt::Edges MainWindowCommands::lockedEdges() {
+    Qt::Edges locked;
+    const station::gui::StationWindow* station = host_.station();
+    if (station != nullptr && !station->horizontal()) locked |= Qt::TopEdge | Qt::BottomEdge;
+    if (host_.core.running() && host_.core.tracking().dockingInForce()) {
+        // Alignments 1 to 14 are a side (1 top, 2 bottom, 3 left, 4 right) plus 4 times a place.
+        const int side = (currentClientConfig().stationAlignment() - 1) % 4;
+        static constexpr Qt::Edge facing[] = {Qt::BottomEdge, Qt::TopEdge, Qt::RightEdge, Qt::LeftEdge};
+        if (side >= 0) locked |= facing[side];
+    }
+    return locked;
 }
 
 // --- states --------------------------------------------------------------------------------------

@@ -86,6 +86,12 @@ public:
     void openTips();
     void about();
     void toggleStayOnTop();
+    // A move or size of the main window by the user ended: its place is stored for the client and,
+    // unless it is docked, in [Layout]; a new height becomes a whole number of station lines.
+    void sizeMoveEnded(int startHeight);
+    // The edges that cannot be dragged: the one facing a docked client, top and bottom of a stacked
+    // station.
+    Qt::Edges lockedEdges();
     // The caption bar shows the client's state again.
     void refreshCaption(bool mainWindowInFront);
     // The system tray icon with the main menus and Quit (when the desktop has a tray).

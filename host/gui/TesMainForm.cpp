@@ -120,8 +120,8 @@ void TesMainForm::endDrag() {
 }
 
 void TesMainForm::mousePressEvent(QMouseEvent* event) {
+    // Sizing leaves the focus where it is: the client's line count follows the new height.
     if (event->button() == Qt::LeftButton) {
-        takeFocus();
         if (const Qt::Edges edges = edgesAt(event->position().toPoint()))
             beginDrag(event->globalPosition().toPoint(), edges);
     }
@@ -163,10 +163,14 @@ bool TesMainForm::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:
                 if (mouse->button() != Qt::LeftButton) break;
-                takeFocus();
                 // The edges from the press within the bar: the window's idea of its own place on the
                 // screen can lag behind a move the desktop has just made.
-                beginDrag(global, edgesAt(bar_->mapTo(this, mouse->position().toPoint())));
+                if (const Qt::Edges edges = edgesAt(bar_->mapTo(this, mouse->position().toPoint()))) {
+                    beginDrag(global, edges);
+                } else {
+                    takeFocus();
+                    beginDrag(global, {});
+                }
                 return true;
             case QEvent::MouseMove:
                 if (dragging_) dragTo(global);

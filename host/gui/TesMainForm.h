@@ -1,8 +1,8 @@
 #pragma once
 // The main window: a borderless, resizable strip (window class "Tessary") with the caption bar on
 // top and the station panel below it. It never takes the focus from the client when it appears; it
-// takes it when the user presses on it (and its shortcuts then work), and lets it go again when it
-// is no longer the active window. It moves by its caption bar and sizes by its edges; when a move
+// takes it when the user presses on its caption bar (and its shortcuts then work), and lets it go
+// again when it is no longer the active window; sizing it by an edge leaves the focus where it is. It moves by its caption bar and sizes by its edges; when a move
 // or a size ends, the host hears of it (the height is then snapped to whole station lines).
 #include <QWidget>
 #include <functional>

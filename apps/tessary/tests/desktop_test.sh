@@ -202,6 +202,24 @@ if [ "$mode" = mainwindow ]; then
   last_geometry=""
   wait_for 10 settled || fail "the main window does not settle beside the client: $(geometry_of "$win")"
   shot docked
+  # Its bottom edge sizes it in whole station lines, stored for the client.
+  grow() {
+    eval "$(geometry_of "$win")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 1)) mousedown 1
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT + 20))
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT + 36)) mouseup 1
+    last_geometry=""
+    wait_for 10 settled || fail "the main window does not settle after its bottom edge was dragged"
+    eval "$(geometry_of "$win")"
+  }
+  heights="$HEIGHT"
+  grow; heights="$heights $HEIGHT"
+  grow; heights="$heights $HEIGHT"
+  set -- $heights
+  [ $(($2 - $1)) -gt 0 ] && [ $(($2 - $1)) -ne 37 ] && [ $(($3 - $2)) -eq $(($2 - $1)) ] ||
+    fail "dragging the bottom edge twice by 37 pixels gave the heights $heights, not whole lines"
+  grep -q '^NbStationLines=' "$user/Settings/UserPref.ini" || fail "the new line count is not stored for the client"
+  echo "ok: the bottom edge sizes the main window in whole station lines ($heights), stored for the client"
   # Alt+Space is also the system menu's shortcut, but openbox keeps that key for its own window menu:
   # here a click on the icon opens it.
   for menu in options:ctrl+o glossary:ctrl+g help:ctrl+h rows:ctrl+r system:icon; do
