@@ -203,6 +203,7 @@ bool DesktopHost::start() {
     p.messages.setHandler([this](const platform::Message& m) { return handleMessage(m.id, m.wParam, m.lParam); });
 
     form_->setOnCloseRequest([this] { platform_->messages().post({mainmsg::Close, 0, 0}); });
+    form_->setCloseRefused([] { return QApplication::activeModalWidget() != nullptr; });
     form_->setOnClosing([this] { closing(); });
     // The end of the X session: the engine stops (the user's state is saved) before any window
     // goes. Qt ends the process itself (exit) when its own connection is the first to break: the

@@ -51,6 +51,20 @@ TEST(TesMainForm, DragsMoveOrSizeWithinTheLimitsAndReportTheirEnd) {
     EXPECT_EQ(ended, (std::vector<int>{120, 120, 300}));
 }
 
+TEST(TesMainForm, ClosingIsRefusedWhileAModalDialogIsOpen) {
+    TesMainForm form;
+    bool modal = true;
+    int closings = 0;
+    form.setCloseRefused([&] { return modal; });
+    form.setOnClosing([&] { ++closings; });
+    form.show();
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(closings, 0);
+    modal = false;
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(closings, 1);
+}
+
 TEST(CaptionBar, ShowsTheIndicatorsOfTheState) {
     CaptionBar bar(nullptr);
     bar.show();
