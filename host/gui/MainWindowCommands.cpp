@@ -12,6 +12,8 @@
 #include <filesystem>
 
 #include "base/Text.h"
+#include "glossary/GlossaryBackup.h"
+#include "glossary/GlossaryIO.h"
 #include "host/clientcfg/ClientConfig.h"
 #include "host/core/HostCore.h"
 #include "host/gui/DesktopHost.h"
@@ -81,7 +83,7 @@ menuActionsT MainWindowCommands::menuActions() {
     };
     a.visualConfiguration = hooks_.visualConfiguration;
     a.openOptions = [this](optionsPageT page, optionsFocusT focus) { openOptions(page, focus); };
-    a.newGlossary = guarded(hooks_.newGlossary);
+    a.newGlossary = guarded([this] { newGlossaryFile(); });
     a.openGlossary = guarded([this] { openGlossaryFile(); });
     a.openRecentGlossary = [this](const std::string& path) {
         if (!busy()) host_.core.api().openGlossary(path);
@@ -202,6 +204,34 @@ void MainWindowCommands::openGlossaryFile() {
                                                       fromText(glossaryFolder()), QStringLiteral("Glossaries (*.xglo)"));
     if (!file.isEmpty()) host_.core.api().openGlossary(toText(file));
     giveFocusToClient();
+}
+
+void MainWindowCommands::newGlossaryFile() {
+    const QString file = QFileDialog::getSaveFileName(&host_.form, QStringLiteral("Create a New Empty Glossary"),
+                                                      fromText(glossaryFolder()), QStringLiteral("Glossaries (*.xglo)"));
+    if (!file.isEmpty()) {
+        std::string path = toText(file);
+        if (!path.ends_with(".xglo")) path += ".xglo";
+        createGlossary(path);
+    }
+    giveFocusToClient();
+}
+
+bool MainWindowCommands::createGlossary(const std::string& fileName) {
+    HostCore& core = host_.core;
+    if (!core.running()) return false;
+    std::string error;
+    std::error_code exists;
+    if (std::filesystem::exists(std::filesystem::path(toUtf8(fileName)), exists)) error = backupWithSnapshot(fileName);
+    if (error.empty()) {
+        const saveResultT written = createEmptyGlossaryFile(fileName, glossaryTypeT::W_N_P_GLOSSARY_TYPE, core.glossaries().pool.context());
+        if (!written) error = written.error;
+    }
+    if (!error.empty()) {
+        host_.boxes.show("Tessary", error, MessageIcon::Error);
+        return false;
+    }
+    return core.api().openGlossary(fileName) == ApiResult::Done;
 }
 
 void MainWindowCommands::link(linkChoiceT choice) {

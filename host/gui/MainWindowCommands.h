@@ -34,7 +34,6 @@ class TipForm;
 // The hooks of windows that come with other parts of the program. Empty: the item is disabled.
 struct windowHooksT {
     std::function<void()> visualConfiguration;
-    std::function<void()> newGlossary;
     std::function<void()> saveGlossaryAs;
     std::function<void()> reorganizeGlossaryList;
     std::function<void()> viewCurrentGlossary;
@@ -82,6 +81,9 @@ public:
     // A right press on a row of the word (0) or phrase (1) table: the viewer shows its entry, or the
     // open modal dialog comes to the front.
     void showEntryInViewer(int table, int row);
+    // "New...": an empty words-and-phrases glossary written to the file (an existing one is backed
+    // up first), opened and made current. False with the user told when it could not be written.
+    bool createGlossary(const std::string& fileName);
     void openOptions(optionsPageT page, optionsFocusT focus);
     void openTips();
     void about();
@@ -114,6 +116,7 @@ private:
     // A glossary-menu item while a modal dialog of the program is open brings that dialog forward.
     bool busy();
     void openGlossaryFile();
+    void newGlossaryFile();
     void toggleUsage(bool prime, bool hotkeys);
     void link(linkChoiceT choice);
     void dock(bool on);

@@ -105,6 +105,28 @@ TEST_F(MainWindowCommandsTest, SystemMenuTogglesStayOnTopAndHasTheConfigItemsOnl
     EXPECT_EQ(shown_, withAdmin);
 }
 
+TEST_F(MainWindowCommandsTest, ANewGlossaryIsWrittenEmptyOpenedAndMadeCurrent) {
+    const std::filesystem::path folder = std::filesystem::path(toUtf8(host_.userFolder())) / "Glossary";
+    const std::string fresh = fromUtf8((folder / "Fresh.xglo").string());
+    ASSERT_TRUE(commands_->createGlossary(fresh));
+    const activeGlossaryListT& active = host_.core().glossaries().active;
+    ASSERT_GE(active.currentIndex(), 0);
+    EXPECT_EQ(active.path(active.currentIndex()), fresh);
+    auto entriesIn = [](const std::filesystem::path& file) {
+        return testing::readBytes(file.string()).find("<data ") != std::string::npos;
+    };
+    EXPECT_FALSE(entriesIn(folder / "Fresh.xglo"));
+
+    // Over an existing file that is not open: the old one is kept as a backup first.
+    std::filesystem::copy_file(folder / "English.xglo", folder / "Old.xglo");
+    ASSERT_TRUE(commands_->createGlossary(fromUtf8((folder / "Old.xglo").string())));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Old.~xglo"));
+    EXPECT_EQ(std::filesystem::file_size(folder / "Old.~xglo"), std::filesystem::file_size(folder / "English.xglo"));
+    EXPECT_FALSE(entriesIn(folder / "Old.xglo"));
+    EXPECT_EQ(active.path(active.currentIndex()), fromUtf8((folder / "Old.xglo").string()));
+    EXPECT_TRUE(host_.boxes().shown().empty());
+}
+
 TEST_F(MainWindowCommandsTest, TrayMenuHasTheMainMenusAndQuitEndsTheProgram) {
     commands_->showTrayIcon();
     ASSERT_NE(commands_->trayMenu(), nullptr);
