@@ -66,8 +66,9 @@ struct clientBannerT {
     std::string name;  // UTF-8
 };
 
-// The help context numbers of the items (F1 on a highlighted item).
+// The property of each item that holds its help context number.
 inline constexpr char helpContextProperty[] = "helpContext";
+
 // The recent glossaries listed: existing files and network paths, at most 16.
 std::vector<std::string> listedRecentGlossaries(const std::vector<std::string>& recent);
 
