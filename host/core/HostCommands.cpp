@@ -167,6 +167,7 @@ bool HostCore::CommandHostImpl::toggle(commands::programModeT mode) {
                 tracking.giveFocusToClient();
                 return true;
             }
+            core_.windows_.mainWindowTakesFocus();
             return tracking.forceForeground(core_.windows_.mainWindow());
         }
         case commands::programModeT::MinimizeRestore:

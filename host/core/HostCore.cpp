@@ -355,6 +355,16 @@ void HostCore::refreshAdvice() {
     suggestionsUpdated();
 }
 
+void HostCore::applyChangedOptions(bool displaySinglesChanged) {
+    if (!running_) return;
+    expander_->applyOptions(engine::expanderOptionsFrom(options()));
+    glossaries_->applySettings(poolSettingsFrom(activeConfig(), options()), displaySinglesChanged);
+    refreshSuggestionSettings();
+    windows_.refreshTables();
+    refreshAdvice();
+    tracking_.reevaluate(tracking::changeTypeT::Options);
+}
+
 bool HostCore::expandRow(engine::suggestionTableT table, int row) {
     if (!running_ || !suggestions_ || !expander_ || producer_.isProducing()) return false;
     if (!suggestions_->highlightRow(table, row)) return false;

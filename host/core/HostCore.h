@@ -117,6 +117,10 @@ public:
     const platform::Platform& platform() const { return platform_; }
     // The suggestions computed again and shown.
     void refreshAdvice();
+    // Settings changed by the user (the options dialog, the glossary toggles): the trigger table is
+    // built again, the glossaries are reloaded when what loading gives changed (else only the
+    // singles glossary, when displaySinglesChanged), and the suggestions are computed again.
+    void applyChangedOptions(bool displaySinglesChanged);
     Producer& producer() { return producer_; }
     tracking::ClientTracking& tracking() { return tracking_; }
     const tracking::SharedClientContext& clientContext() const { return context_; }

@@ -47,6 +47,8 @@ public:
     virtual bool waitForInputIdle(platform::WindowId /*focusWindow*/, std::chrono::milliseconds /*timeout*/) {
         return false;
     }
+    // The user asked for the main window with its activation hotkey: it accepts the focus now.
+    virtual void mainWindowTakesFocus() {}
 
     // --- the station, in the order a re-evaluation calls them
     virtual void relayoutStation() {}

@@ -16,13 +16,17 @@
 #include "host/core/HostWindows.h"
 #include "host/gui/MaintDialogHost.h"
 #include "host/gui/ClientConfigurator.h"
+#include "host/gui/CaptionBar.h"
+#include "host/gui/MainWindowCommands.h"
 #include "host/gui/QtMessageBoxes.h"
+#include "host/gui/ScreenAreas.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/X11HookLibrary.h"
 #include "host/gui/X11HotkeyGrabs.h"
 #include "engine/gui/ProductivityForm.h"
 #include "host/clientcfg/ClientKeys.h"
 #include "settings/TesOptions.h"
+#include "settings/WindowPlacement.h"
 #include "host/tracking/ProcessWatch.h"
 #include "host/tracking/StationStacking.h"
 #include "station/gui/StationWindow.h"
@@ -57,8 +61,9 @@ public:
     bool mainWindowMinimized() const override { return host_.form_ && host_.form_->isMinimized(); }
     station::stationSizeT stationSize() const override {
         if (!host_.station_ || !host_.form_) return HostWindows::stationSize();
-        // The main window is the caption bar above the station.
+        // The main window is the caption bar above the station, with a border around it.
         station::stationSizeT size = host_.station_->sizeRules();
+        size.minWidth += 2 * TesMainForm::border;
         const int bar = host_.form_->captionBarHeight();
         size.minHeight += bar;
         if (size.maxHeight < (1 << 20)) size.maxHeight += bar;
@@ -76,6 +81,7 @@ public:
     }
     void activeGlossariesChanged() override {
         if (host_.station_) host_.station_->refreshGlossaries();
+        if (host_.commands_) host_.commands_->refreshCaption(host_.form_->captionBar().state().front);
     }
     commands::dialogAnswerT openDialog(const commands::dialogRequestT& request) override {
         return host_.maintDialogs_ ? host_.maintDialogs_->openDialog(request) : commands::dialogAnswerT::Unavailable;
@@ -117,8 +123,11 @@ public:
         host_.platform_->waitForInputIdle(focusWindow, timeout);
         return true;
     }
+    void mainWindowTakesFocus() override {
+        if (host_.form_) host_.form_->takeFocus();
+    }
     void refreshCaptionBar(bool mainWindowInFront) override {
-        if (host_.form_) host_.form_->setForeground(mainWindowInFront);
+        if (host_.commands_) host_.commands_->refreshCaption(mainWindowInFront);
         if (host_.configurator_) host_.configurator_->clientChanged();
     }
     void placeMainWindowFromLayout() override { host_.placeFromLayout(); }
@@ -182,6 +191,7 @@ DesktopHost::~DesktopHost() {
     // platform last.
     closeApiEndpoint();
     configurator_.reset();
+    commands_.reset();
     station_.reset();
     maintDialogs_.reset();
     if (form_) {
@@ -217,15 +227,20 @@ bool DesktopHost::start() {
     form_ = std::make_unique<TesMainForm>();
     form_->setAttribute(Qt::WA_NativeWindow);
     form_->winId();
-    placeFromLayout();
     if (!core_->start(hostStartT{options_.switches})) return false;
     maintDialogs_ = std::make_unique<MaintDialogHost>(*core_, form_.get());
     configurator_ = std::make_unique<ClientConfigurator>(*core_);
+    commands_ = std::make_unique<MainWindowCommands>(MainWindowCommands::hostT{
+        *core_, *form_, *boxes_, [this] { return station_.get(); }, [this] { requestClose(); },
+        [this](const std::string& iniFile) { loadIniConfig(iniFile); }, options_.switches.admin});
     createStation();
+    placeFromLayout();
+    commands_->refreshCaption(false);
     openApiEndpoint();
     p.messages.setHandler([this](const platform::Message& m) { return handleMessage(m.id, m.wParam, m.lParam); });
 
     form_->setOnCloseRequest([this] { platform_->messages().post({mainmsg::Close, 0, 0}); });
+    form_->setCloseRefused([] { return QApplication::activeModalWidget() != nullptr; });
     form_->setOnClosing([this] { closing(); });
     // The end of the X session: the engine stops (the user's state is saved) before any window
     // goes. Qt ends the process itself (exit) when its own connection is the first to break: the
@@ -242,6 +257,8 @@ bool DesktopHost::start() {
         if (core_ && core_->running()) core_->tracking().applyPending();
     });
     form_->show();
+    form_->setStayOnTop(options().usage.tesOnTop);
+    commands_->showTrayIcon();
     active_ = true;
     return true;
 }
@@ -253,8 +270,12 @@ void DesktopHost::createStation() {
     // A part of the main window here: the tracking docks the main window, the station moves with it,
     // and its tables get their own clicks.
     station_->setWindowFlags(Qt::Widget);
-    auto* layout = new QVBoxLayout(form_->stationPanel());
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The panel keeps its layout when the engine starts again (another main settings file).
+    QLayout* layout = form_->stationPanel()->layout();
+    if (layout == nullptr) {
+        layout = new QVBoxLayout(form_->stationPanel());
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
     layout->addWidget(station_.get());
 
     station::gui::stationActionsT actions;
@@ -282,8 +303,14 @@ void DesktopHost::createStation() {
         if (maintDialogs_) maintDialogs_->addEntry();
     };
     actions.openClientConfigurator = [this] { openClientConfigurator(); };
+    actions.showOptionsMenu = [this](QPoint at) { commands_->showOptionsMenu(at); };
+    actions.showGlossaryMenu = [this](QPoint at) { commands_->showGlossaryMenu(at); };
+    actions.showEntryInViewer = [this](station::tableKindT table, int row) {
+        commands_->showEntryInViewer(station::tableIndex(table), row);
+    };
     actions.rowsMenuClosed = [this] {
-        if (core_ && core_->running()) core_->tracking().giveFocusToClient();
+        // Only when the main window had become the foreground window.
+        if (core_ && core_->running() && form_->isActiveWindow()) core_->tracking().giveFocusToClient();
     };
     actions.showProductivity = [this] { showProductivity(); };
     actions.splitterReleased = [](const station::splitterWriteBackT& values) {
@@ -328,12 +355,39 @@ void DesktopHost::applyStationSettings() {
 }
 
 void DesktopHost::placeFromLayout() {
-    // No stored place yet: the top middle of the screen.
+    // [Layout] "Tessary": X, Y and the width; the height is what the station needs. No stored place
+    // yet: 600 pixels (scaled) wide at the bottom middle of the primary screen.
     if (!form_) return;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        form_->move(area.left() + (area.width() - form_->width()) / 2, area.top());
+    const station::stationSizeT size = windows_->stationSize();
+    const int height = size.heightForLines ? size.heightForLines(size.lines) : form_->height();
+    const int minWidth = std::max(size.minWidth + 2 * TesMainForm::border, form_->minimumWidth());
+    const windowPlacementT place =
+        readMainWindowPlacement(minWidth, scaleToScreen(600, screenPixelsPerInch()), height, screenWorkAreas());
+    form_->setGeometry(place.x, place.y, place.w, place.h);
+}
+
+void DesktopHost::loadIniConfig(const std::string& iniFile) {
+    commandLineT switches = options_.switches;
+    switches.userFolder = userFolder();
+    switches.settingsFolder.clear();
+    switches.iniFile = iniFile;
+    tessaryConfigT config;
+    if (!buildConfig(switches, config)) return;
+    // The engine stop, the new configuration, the engine start.
+    active_ = false;
+    closeApiEndpoint();
+    station_.reset();
+    core_->stop();
+    options_.switches = switches;
+    if (!core_->start(hostStartT{options_.switches})) {
+        QApplication::quit();
+        return;
     }
+    createStation();
+    openApiEndpoint();
+    placeFromLayout();
+    commands_->refreshCaption(false);
+    active_ = true;
 }
 
 int DesktopHost::run() { return QApplication::exec(); }
@@ -366,6 +420,12 @@ void DesktopHost::closing() {
     active_ = false;
     closeApiEndpoint();
     configurator_.reset();
+    // [Layout]: where the user left the main window (a docked window's place is the client's).
+    if (core_ && core_->running() && !core_->tracking().dockingInForce() && !form_->isMinimized()) {
+        const QRect r = form_->geometry();
+        writeMainWindowPlacement(r.x(), r.y(), r.width());
+    }
+    commands_.reset();
     station_.reset();
     maintDialogs_.reset();
     if (core_) core_->stop();

@@ -29,6 +29,7 @@ namespace tes::host {
 class ClientConfigurator;
 class HostCore;
 class MaintDialogHost;
+class MainWindowCommands;
 class ProgramApiSink;
 class SingleInstance;
 class TesMainForm;
@@ -66,6 +67,7 @@ public:
     HostCore& core() { return *core_; }
     // The glossary maintenance dialogs (for the glossary menu).
     MaintDialogHost& maintDialogs() { return *maintDialogs_; }
+    MainWindowCommands& commands() { return *commands_; }
     void bringToFront();
     // The Productivity window (modal): the help menu's "&Productivity..." and the station's rows menu.
     void showProductivity();
@@ -80,6 +82,8 @@ private:
 
     std::intptr_t handleMessage(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam);
     void placeFromLayout();
+    // "Load ini Config...": the engine stops and starts again on that main settings file.
+    void loadIniConfig(const std::string& iniFile);
     void createStation();
     station::gui::stationSettingsT stationSettings() const;
     void applyStationSettings();
@@ -98,6 +102,8 @@ private:
     std::unique_ptr<X11HotkeyGrabs> hotkeyGrabs_;  // released by the engine stop: outlives the engine
     std::unique_ptr<HostCore> core_;
     std::unique_ptr<TesMainForm> form_;
+    // The menus, dialogs and caption bar of the main window.
+    std::unique_ptr<MainWindowCommands> commands_;
     // Inside the main window's station panel; it shows the engine's lists, so it goes before them.
     std::unique_ptr<station::gui::StationWindow> station_;
     std::unique_ptr<MaintDialogHost> maintDialogs_;

@@ -220,6 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                       glossaryFileCase{"Glossary/#Typos.xglo", "TYPO_GLOSSARY_TYPE"},
                       glossaryFileCase{"Glossary/#Variables.xglo", "VARIABLE_GLOSSARY_TYPE"},
                       glossaryFileCase{"Glossary/English.xglo", "W_N_P_GLOSSARY_TYPE"},
+                      glossaryFileCase{"Tips.xglo", "W_N_P_GLOSSARY_TYPE"},
                       glossaryFileCase{"Settings/Prefixes.txt", "MAP_GLOSSARY_TYPE"},
                       glossaryFileCase{"Settings/Endings.txt", "MAP_GLOSSARY_TYPE"}),
     [](const ::testing::TestParamInfo<glossaryFileCase>& p) {
@@ -234,7 +235,7 @@ TEST(ShippedDataTest, NoGlossaryFileIsLeftUnchecked) {
     int count = 0;
     for (const auto& entry : fs::recursive_directory_iterator(dataFolder))
         if (entry.path().extension() == ".xglo") ++count;
-    EXPECT_EQ(count, 16);
+    EXPECT_EQ(count, 17);
 }
 
 TEST(ShippedDataTest, TheStarterGlossaryIsActiveAndKnowsThx) {

@@ -2,11 +2,13 @@
 // Program text (Windows-1252 with references) and colours into Qt's forms.
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QString>
 #include <string_view>
 
 #include "base/Text.h"
 #include "settings/IniUtils.h"
+#include "settings/TesOptions.h"
 
 namespace tes::station::gui {
 
@@ -26,5 +28,16 @@ inline QFont toQFont(const std::string& name, int pointSize, const fontStyleT& s
     font.setStrikeOut(style.strikeout);
     return font;
 }
+
+// The screen's font metrics for the station's derived sizes (row heights, number columns).
+class QtFontMeasurer final : public fontMeasurerT {
+public:
+    std::optional<int> cellHeight(const fontSpecT& font) const override {
+        return QFontMetrics(toQFont(font.name, font.size, font.style)).height();
+    }
+    std::optional<int> textWidth(const fontSpecT& font, std::string_view text) const override {
+        return QFontMetrics(toQFont(font.name, font.size, font.style)).horizontalAdvance(toQString(text));
+    }
+};
 
 }  // namespace tes::station::gui

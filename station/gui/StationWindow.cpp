@@ -88,11 +88,7 @@ bool StationWindow::horizontal() const { return isHorizontalAlignment(settings_.
 
 std::vector<tableKindT> StationWindow::shownTables() const { return tableOrder(settings_.order, settings_.visible); }
 
-tableMetricsT StationWindow::metricsOf(tableKindT kind) const {
-    const QFont& number = kind == tableKindT::Glossary ? fonts_.glossaryNumber : fonts_.expansionNumber;
-    const int rowHeight = std::max(QFontMetrics(fonts_.rows).height(), QFontMetrics(number).height()) + 4;
-    return {QFontMetrics(fonts_.header).height() + 6, rowHeight};
-}
+tableMetricsT StationWindow::metricsOf(tableKindT) const { return {derived_.headerRowHeight, derived_.rowHeight}; }
 
 stationInputT StationWindow::layoutInput() const {
     stationInputT in;
@@ -146,6 +142,8 @@ void StationWindow::applySettings(const stationSettingsT& settings) {
     fonts_.header = toQFont(s.headerFontName, s.headerFontSize, s.headerFontStyle);
     fonts_.expansionNumber = toQFont(s.expansionNumberFontName, s.expansionNumberFontSize, s.expansionNumberFontStyle);
     fonts_.glossaryNumber = toQFont(s.glossaryNumberFontName, s.glossaryNumberFontSize, s.glossaryNumberFontStyle);
+    const QtFontMeasurer measurer;
+    derived_ = deriveStationValues(s, static_cast<int>(std::lround(96 * settings_.scale)), &measurer);
     relayout();
     refresh();
     refreshGlossaries();
@@ -178,13 +176,12 @@ void StationWindow::applyColumns() {
         t->verticalHeader()->setMinimumSectionSize(1);
         t->verticalHeader()->setDefaultSectionSize(m.rowHeight);
 
-        const QFont& numberFont = glossary ? fonts_.glossaryNumber : fonts_.expansionNumber;
         const bool showNumber = kind == tableKindT::Word     ? s.showWordNumberColumn
                                 : kind == tableKindT::Phrase ? s.showPhraseNumberColumn
                                                              : s.showGlossaryNumberColumn;
         t->setColumnHidden(0, !showNumber);
         header->setSectionResizeMode(0, QHeaderView::Fixed);
-        header->resizeSection(0, QFontMetrics(numberFont).horizontalAdvance(QStringLiteral("20")) + 12);
+        header->resizeSection(0, glossary ? derived_.glossaryNumberColumnWidth : derived_.expansionNumberColumnWidth);
 
         if (kind == tableKindT::Word) {
             t->setColumnHidden(ShortColumn, true);
@@ -347,6 +344,7 @@ void StationWindow::rightPress(const tablePressT& press) {
 
 void StationWindow::showRowsMenu(tableKindT kind, QPoint global) {
     QMenu menu(this);
+    menu.setWindowTitle(QStringLiteral("Tessary rows menu"));
     for (const rowsMenuItemT& item : rowsMenuItems())
         menu.addAction(QString::fromUtf8(item.caption.c_str()))->setData(item.rows);
     // Items after the line counts open windows of the program. The productivity window comes after

@@ -138,6 +138,8 @@ private:
     const glossaryListT& glossaries_;
     stationSettingsT settings_;
     stationFontsT fonts_;
+    // Row and header heights and number-column widths, derived from [Station] and the fonts.
+    stationDerivedT derived_;
     stationActionsT actions_;
     std::unique_ptr<ExpansionTableModel> wordModel_;
     std::unique_ptr<ExpansionTableModel> phraseModel_;

@@ -32,6 +32,10 @@
 # no client section is written for their program, while an ordinary window of a new program gets one.
 # configurator: the station's rows menu opens the client configurator on the client; a change is
 # written at once, Cancel puts it back and the client expands again (a screenshot of the dialog).
+# mainwindow: the main window moved and sized by its caption bar and edge comes back there after a
+# restart (SIGTERM takes the path of the tray menu's Quit: Xvfb has no tray); the options menu opens
+# from its button and from Ctrl+O, the other menus from their shortcuts; a word marker switched on in
+# the options dialog expands at once. Screenshots of the window, each menu and the dialog.
 set -u
 tessary=$1 client=$2 data=$3 mode=${4:-basic}
 
@@ -139,6 +143,8 @@ start_client() {
   client_pid=$!
   wait_for 20 bring_client_to_front || fail "the test client did not come to the front (active: $(xdotool getactivewindow 2>&1), client: $(xdotool search --class "^TesTestClient$" 2>&1 | tr "\n" " "), focus: $(xdotool getwindowfocus 2>&1))"
 }
+text() { cat "$work/client.txt" 2>/dev/null; }
+text_is() { [ "$(text)" = "$1" ]; }
 # terminal: xterm runs cat, which writes each line typed to a file once Enter ends it.
 if [ "$mode" = terminal ]; then
   command -v xterm >/dev/null 2>&1 || { echo "SKIPPED: xterm is not installed" >&2; exit 77; }
@@ -184,6 +190,147 @@ window_active() {
   [ -n "$w" ] || return 1
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] || { xdotool windowactivate "$w" 2>/dev/null; return 1; }
 }
+# mainwindow: the caption bar, the menus and the options dialog, driven with the mouse and keyboard.
+if [ "$mode" = mainwindow ]; then
+  main_window() { xdotool search --onlyvisible --name '^Tessary$' 2>/dev/null | head -n1; }
+  geometry_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
+  shot() {
+    [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1 || return 0
+    mkdir -p "$TESSARY_SCREENSHOTS"
+    import -window root "$TESSARY_SCREENSHOTS/tessary-$1.png" && echo "ok: screenshot $TESSARY_SCREENSHOTS/tessary-$1.png"
+  }
+  window_named() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)" ]; }
+  window_gone() { ! window_named "$1"; }
+  settings="$user/Settings/Tessary.ini"
+  # The window has its place and size once two looks a moment apart agree (the station lays out and
+  # the window is placed after it first shows).
+  last_geometry=""
+  settled() {
+    local now
+    now=$(geometry_of "$win")
+    [ "$now" = "$last_geometry" ] && return 0
+    last_geometry=$now
+    sleep 0.2
+    return 1
+  }
+
+  # 1. Alone on the desktop (nothing to dock to): moved by its bar, widened by its right edge.
+  start_tessary
+  wait_for 10 eval '[ -n "$(main_window)" ]' || fail "no window named Tessary"
+  win=$(main_window)
+  wait_for 10 settled || fail "the main window does not settle: $(geometry_of "$win")"
+  shot mainwindow
+  eval "$(geometry_of "$win")"
+  x0=$X y0=$Y w0=$WIDTH h0=$HEIGHT
+  xdotool mousemove $((X + WIDTH / 3)) $((Y + 6)) mousedown 1
+  xdotool mousemove $((X + WIDTH / 3 - 40)) $((Y - 60))
+  xdotool mousemove $((X + WIDTH / 3 - 80)) $((Y - 120)) mouseup 1
+  moved() { eval "$(geometry_of "$win")"; [ "$X" -eq $((x0 - 80)) ] && [ "$Y" -eq $((y0 - 126)) ]; }
+  wait_for 10 moved || fail "the caption bar did not move the window: $(geometry_of "$win"), from $x0,$y0"
+  eval "$(geometry_of "$win")"
+  xdotool mousemove $((X + WIDTH - 1)) $((Y + HEIGHT / 2)) mousedown 1
+  xdotool mousemove $((X + WIDTH + 30)) $((Y + HEIGHT / 2))
+  xdotool mousemove $((X + WIDTH + 60)) $((Y + HEIGHT / 2)) mouseup 1
+  widened() { eval "$(geometry_of "$win")"; [ "$WIDTH" -eq $((w0 + 61)) ]; }
+  wait_for 10 widened || fail "the right edge did not size the window: $(geometry_of "$win"), width was $w0"
+  eval "$(geometry_of "$win")"
+  placed="$X $Y $WIDTH"
+  echo "ok: the caption bar moves the main window and its right edge sizes it ($placed)"
+  kill -TERM "$tes_pid"; wait "$tes_pid"; status=$?; tes_pid=""
+  [ $status -eq 0 ] || fail "tessary ended with status $status"
+  layout_key() { sed -n "s/^Tessary$1=\([-0-9]*\)\r\?\$/\1/p" "$settings" | head -n1; }
+  stored="$(layout_key X) $(layout_key Y) $(layout_key W)"
+  [ "$stored" = "$placed" ] || fail "[Layout] holds '$stored' after the quit, the window was at '$placed'"
+  start_tessary
+  wait_for 10 eval '[ -n "$(main_window)" ]' || fail "no window named Tessary after the restart"
+  win=$(main_window)
+  last_geometry=""
+  wait_for 10 settled || fail "the main window does not settle after the restart: $(geometry_of "$win")"
+  back() { eval "$(geometry_of "$win")"; [ "$X $Y $WIDTH" = "$placed" ]; }
+  wait_for 10 back || fail "after the restart the window is at $(geometry_of "$win"), it was left at $placed"
+  echo "ok: quit saves the main window's place and size, and a restart brings it back there"
+
+  # 2. The menus: Ctrl+O and the others once the user has clicked the window; the options button.
+  start_client
+  main_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ]; }
+  click_bar() {
+    eval "$(geometry_of "$win")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 6)) click 1
+    wait_for 10 main_active || fail "a click on the caption bar did not make the main window active ($(xdotool getactivewindow))"
+  }
+  last_geometry=""
+  wait_for 10 settled || fail "the main window does not settle beside the client: $(geometry_of "$win")"
+  shot docked
+  # Its bottom edge sizes it in whole station lines, stored for the client.
+  grow() {
+    eval "$(geometry_of "$win")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 1)) mousedown 1
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT + 20))
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT + 36)) mouseup 1
+    last_geometry=""
+    wait_for 10 settled || fail "the main window does not settle after its bottom edge was dragged"
+    eval "$(geometry_of "$win")"
+  }
+  heights="$HEIGHT"
+  grow; heights="$heights $HEIGHT"
+  grow; heights="$heights $HEIGHT"
+  set -- $heights
+  [ $(($2 - $1)) -gt 0 ] && [ $(($2 - $1)) -ne 37 ] && [ $(($3 - $2)) -eq $(($2 - $1)) ] ||
+    fail "dragging the bottom edge twice by 37 pixels gave the heights $heights, not whole lines"
+  grep -q '^NbStationLines=' "$user/Settings/UserPref.ini" || fail "the new line count is not stored for the client"
+  echo "ok: the bottom edge sizes the main window in whole station lines ($heights), stored for the client"
+  # Alt+Space is also the system menu's shortcut, but openbox keeps that key for its own window menu:
+  # here a click on the icon opens it.
+  for menu in options:ctrl+o glossary:ctrl+g help:ctrl+h rows:ctrl+r system:icon; do
+    name=${menu%%:*} keys=${menu#*:}
+    click_bar
+    if [ "$keys" = icon ]; then
+      eval "$(geometry_of "$win")"
+      xdotool mousemove $((X + 7)) $((Y + 6)) click 1
+    else
+      xdotool key "$keys"
+    fi
+    wait_for 10 window_named "Tessary $name menu" || fail "$keys did not open the $name menu"
+    shot "menu-$name"
+    xdotool key Escape
+    wait_for 10 window_gone "Tessary $name menu" || fail "Escape did not close the $name menu"
+    echo "ok: $keys opens the $name menu"
+  done
+  wait_for 10 client_in_front || fail "the client did not get the focus back after the menus"
+  echo "ok: the client has the focus again after a menu closed without a choice"
+
+  eval "$(geometry_of "$win")"
+  xdotool mousemove $((X + WIDTH - 64)) $((Y + 6)) click 1
+  wait_for 10 window_named "Tessary options menu" || fail "the options button did not open the options menu"
+  echo "ok: the options button opens the options menu"
+  xdotool key e
+  wait_for 10 window_named "Options" || fail "Expansion Options... did not open the options dialog"
+  options_active() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Options" ]; }
+  wait_for 10 options_active || fail "the options dialog is not the active window ($(xdotool getactivewindow getwindowname))"
+  shot options-dialog
+  # The first cell of the grid has the focus: Space makes "," a word marker; Enter is OK.
+  xdotool key space
+  xdotool key Return
+  wait_for 10 window_gone "Options" || fail "OK did not close the options dialog"
+  grep -q '^Word Marker Keys=,\[\]' "$settings" || fail "the options did not write the word marker: $(grep 'Word Marker' "$settings")"
+  # The client back in front, and still there a moment later (the program has followed it).
+  front_twice=0
+  client_stays_in_front() {
+    bring_client_to_front || { front_twice=0; return 1; }
+    front_twice=$((front_twice + 1))
+    [ $front_twice -ge 2 ] && return 0
+    sleep 0.2
+    return 1
+  }
+  wait_for 10 client_stays_in_front || fail "the client did not come back to the front"
+  # The client's return is noticed (an expansion with the old marker), then the new marker.
+  xdotool type --delay 20 'thx]'
+  wait_for 10 text_is 'thanks ' || fail "thx] gave '$(text)' after the options dialog"
+  xdotool type --delay 20 'thx,'
+  wait_for 10 text_is 'thanks thanks ' || fail "thx, gave '$(text)' after ',' became a word marker"
+  echo "ok: a word marker switched on in the options dialog expands at once"
+  exit 0
+fi
 # client-first: the client is the active window before tessary starts, and is its client at once.
 # The input mode's client is slow: it takes 40 ms over each key (the 30-character long form, over a second).
 [ "$mode" = input ] && export TES_TESTCLIENT_KEY_DELAY_MS=40
@@ -207,8 +354,6 @@ else
   start_tessary
   start_client
 fi
-text() { cat "$work/client.txt" 2>/dev/null; }
-text_is() { [ "$(text)" = "$1" ]; }
 # The main window (caption bar and station) docked at the client's edge.
 geometry() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
 docked() {

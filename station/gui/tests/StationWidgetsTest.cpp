@@ -96,6 +96,21 @@ TEST_F(StationWidgets, ModelRowsAreTheListRows) {
     EXPECT_EQ(station->expansionModel(tableKindT::Word).rowCount(), 0);
 }
 
+TEST_F(StationWidgets, RowHeightsAndNumberColumnsAreTheDerivedStationValues) {
+    for (const int size : {10, 20}) {
+        settings.station.fontSize = size;
+        settings.station.expansionNumberFontSize = size;
+        station->applySettings(settings);
+        const QtFontMeasurer measurer;
+        const stationDerivedT derived = deriveStationValues(settings.station, 96, &measurer);
+        const StationTable& words = station->table(tableKindT::Word);
+        EXPECT_EQ(words.verticalHeader()->defaultSectionSize(), derived.rowHeight) << size;
+        EXPECT_EQ(words.horizontalHeader()->height(), derived.headerRowHeight) << size;
+        EXPECT_EQ(words.columnWidth(0), derived.expansionNumberColumnWidth) << size;
+        EXPECT_EQ(station->table(tableKindT::Glossary).columnWidth(0), derived.glossaryNumberColumnWidth) << size;
+    }
+}
+
 TEST_F(StationWidgets, GlossaryTableRows) {
     const GlossaryTableModel& model = station->glossaryModel();
     ASSERT_EQ(model.rowCount(), 2);

@@ -1,0 +1,197 @@
+// The main window's menus: their items in order, which are enabled, and what choosing one does.
+#include <QAction>
+#include <QMenu>
+
+#include "host/gui/MainMenus.h"
+#include "host/gui/tests/HostGuiTestSupport.h"
+
+namespace tes::host {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+QAction* item(QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+// Every action set, each recording what it was asked.
+struct recordingActionsT {
+    std::vector<std::string> calls;
+    menuActionsT actions() {
+        menuActionsT a;
+        auto record = [this](std::string what) { return [this, what] { calls.push_back(what); }; };
+        a.visualConfiguration = record("wizard");
+        a.openOptions = [this](optionsPageT page, optionsFocusT focus) {
+            calls.push_back("options " + std::to_string(static_cast<int>(page)) + "/" + std::to_string(static_cast<int>(focus)));
+        };
+        a.newGlossary = record("new");
+        a.openGlossary = record("open");
+        a.openRecentGlossary = [this](const std::string& path) { calls.push_back("recent " + path); };
+        a.closeCurrentGlossary = record("close");
+        a.saveGlossaryAs = record("save as");
+        a.reorganizeGlossaryList = record("reorganize");
+        a.viewCurrentGlossary = record("view current");
+        a.viewSpecialGlossary = [this](viewedSpecialT which) { calls.push_back("view " + std::to_string(static_cast<int>(which))); };
+        a.toggleHotkeyGlossary = record("hotkeys");
+        a.togglePrimeGlossary = record("prime");
+        a.toggleTypoGlossary = record("typos");
+        a.openHelp = [this](int context) { calls.push_back("help " + std::to_string(context)); };
+        a.tipDuJour = record("tip");
+        a.productivity = record("productivity");
+        a.about = record("about");
+        a.link = [this](linkChoiceT choice) { calls.push_back("link " + std::to_string(static_cast<int>(choice))); };
+        a.dock = [this](bool on) { calls.push_back(on ? "dock" : "undock"); };
+        return a;
+    }
+};
+
+glossaryMenuStateT everything() {
+    glossaryMenuStateT s;
+    s.hasCurrent = true;
+    s.activeListExists = true;
+    s.specialExists.fill(true);
+    s.phraseExpanderSet = true;
+    return s;
+}
+
+TEST(MainMenus, ItemsInOrderAndDisabledWithoutTheirWindow) {
+    // No actions: the windows those items open do not exist; every item is there, disabled.
+    QMenu options;
+    buildOptionsMenu(options, {});
+    EXPECT_EQ(menuItemTexts(options), (Texts{"&Visual Configuration Wizard... (off)", "-", "&Display Options... (off)",
+                                             "&Expansion Options... (off)", "Automatic S&pacing... (off)",
+                                             "Automatic Capitali&zation... (off)"}));
+    QMenu help;
+    buildHelpMenu(help, {});
+    EXPECT_EQ(menuItemTexts(help), (Texts{"&Contents... (off)", "&Keyboard Shortcuts... (off)", "-", "Tip du &Jour... (off)",
+                                          "&Productivity... (off)", "-", "&About Tessary... (off)"}));
+    QMenu link;
+    buildLinkMenu(link, {}, {"client"});
+    EXPECT_EQ(menuItemTexts(link), (Texts{"Link (off)", "Suspend Link (off)", "Unlink (off)"}));
+    QMenu dock;
+    buildDockMenu(dock, {}, {"client"});
+    EXPECT_EQ(menuItemTexts(dock), (Texts{"Dock (off)", "Undock (off)"}));
+
+    recordingActionsT recorder;
+    QMenu glossary;
+    buildGlossaryMenu(glossary, recorder.actions(), everything());
+    EXPECT_EQ(menuItemTexts(glossary),
+              (Texts{"&New...", "&Open...", "&Close Current Glossary", "Save &As...", "-", "Reorganize Glossary &List...", "-",
+                     "&View Current Glossary...", "View &Hotkey Glossary...", "View &Pick Glossary...",
+                     "View Prime Glossary...", "View Shield Glossary...", "View Singles Glossary...",
+                     "View &Snippet Glossary...", "View &Typo Glossary...", "View Variable Glossary...", "-",
+                     "Activate Hotkey Glossary", "Activate Prime Glossary", "Activate Typo Glossary"}));
+}
+
+TEST(MainMenus, GlossaryMenuFollowsTheActiveListAndTheSpecialGlossaries) {
+    recordingActionsT recorder;
+    glossaryMenuStateT state;  // no current glossary, no special glossary, no phrase expander
+    state.hotkeysEnabled = state.primeIncluded = state.typosCorrected = true;
+    QMenu menu;
+    buildGlossaryMenu(menu, recorder.actions(), state);
+    EXPECT_EQ(menuItemTexts(menu),
+              (Texts{"&New...", "&Open...", "&Close Current Glossary (off)", "Save &As... (off)", "-",
+                     "Reorganize Glossary &List... (off)", "-", "&View Current Glossary... (off)",
+                     "View &Hotkey Glossary... (off)", "View &Pick Glossary... (off)", "View Prime Glossary... (off)",
+                     "View Singles Glossary... (off)", "View &Snippet Glossary... (off)", "View &Typo Glossary... (off)",
+                     "View Variable Glossary... (off)", "-", "Deactivate Hotkey Glossary (off)",
+                     "Deactivate Prime Glossary (off)", "Deactivate Typo Glossary (off)"}));
+}
+
+TEST(MainMenus, RecentGlossariesListOnlyFilesThatExist) {
+    testing::tempFolderT tmp;
+    const std::string kept = tmp / "Kept & Co.xglo";
+    testing::writeBytes(kept, "x");
+    const std::string gone = tmp / "Gone.xglo";
+    recordingActionsT recorder;
+    glossaryMenuStateT state = everything();
+    state.recent = {gone, kept, "//server/share/Net.xglo"};
+    QMenu menu;
+    buildGlossaryMenu(menu, recorder.actions(), state);
+    QAction* recent = item(menu, "Open Recent Glossary");
+    ASSERT_NE(recent, nullptr);
+    ASSERT_NE(recent->menu(), nullptr);
+    const Texts listed = menuItemTexts(*recent->menu());
+    EXPECT_EQ(listed, (Texts{tmp.str() + "/Kept && Co.xglo", "//server/share/Net.xglo"}));
+    recent->menu()->actions().front()->trigger();
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"recent " + kept}));
+
+    // None left: the submenu is hidden.
+    state.recent = {gone};
+    QMenu without;
+    buildGlossaryMenu(without, recorder.actions(), state);
+    EXPECT_EQ(item(without, "Open Recent Glossary"), nullptr);
+}
+
+TEST(MainMenus, EachItemRunsItsActionWithItsArguments) {
+    struct caseT {
+        std::function<void(QMenu&, const menuActionsT&)> build;
+        QString item;
+        std::string call;
+        int helpContext;
+    };
+    const auto glossary = [](QMenu& m, const menuActionsT& a) { buildGlossaryMenu(m, a, everything()); };
+    const auto client = [](void (*build)(QMenu&, const menuActionsT&, const clientBannerT&)) {
+        return [build](QMenu& m, const menuActionsT& a) { build(m, a, {"A client"}); };
+    };
+    const std::vector<caseT> cases = {
+        {buildOptionsMenu, "&Visual Configuration Wizard...", "wizard", 6104},
+        {buildOptionsMenu, "&Display Options...", "options 0/0", 6102},
+        {buildOptionsMenu, "&Expansion Options...", "options 1/0", 6103},
+        {buildOptionsMenu, "Automatic S&pacing...", "options 2/1", 6101},
+        {buildOptionsMenu, "Automatic Capitali&zation...", "options 2/2", 6100},
+        {glossary, "&New...", "new", 2101},
+        {glossary, "&Close Current Glossary", "close", 2100},
+        {glossary, "View Shield Glossary...", "view 3", 2113},
+        {glossary, "View Variable Glossary...", "view 7", 2117},
+        {glossary, "Activate Prime Glossary", "prime", 2107},
+        {buildHelpMenu, "&Contents...", "help 0", 4101},
+        {buildHelpMenu, "&Keyboard Shortcuts...", "help 117", 4102},
+        {buildHelpMenu, "Tip du &Jour...", "tip", 4104},
+        {buildHelpMenu, "&About Tessary...", "about", 4100},
+        {client(buildLinkMenu), "Suspend Link", "link 1", 5002},
+        {client(buildDockMenu), "Undock", "undock", 502},
+    };
+    for (const caseT& c : cases) {
+        recordingActionsT recorder;
+        QMenu menu;
+        c.build(menu, recorder.actions());
+        QAction* action = item(menu, c.item);
+        ASSERT_NE(action, nullptr) << c.item.toStdString();
+        EXPECT_TRUE(action->isEnabled()) << c.item.toStdString();
+        EXPECT_EQ(action->property(helpContextProperty).toInt(), c.helpContext) << c.item.toStdString();
+        action->trigger();
+        EXPECT_EQ(recorder.calls, (std::vector<std::string>{c.call})) << c.item.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace tes::host
+
+namespace tes::host {
+namespace {
+
+// The menus as a user sees them, for a look at the screenshots (TESSARY_SCREENSHOTS names the folder).
+TEST(MainMenusScreenshots, EveryMenu) {
+    recordingActionsT recorder;
+    const menuActionsT actions = recorder.actions();
+    glossaryMenuStateT state = everything();
+    state.primeIncluded = true;
+    const std::vector<std::pair<std::string, std::function<void(QMenu&)>>> menus = {
+        {"options", [&](QMenu& m) { buildOptionsMenu(m, actions); }},
+        {"glossary", [&](QMenu& m) { buildGlossaryMenu(m, actions, state); }},
+        {"help", [&](QMenu& m) { buildHelpMenu(m, actions); }},
+        {"link", [&](QMenu& m) { buildLinkMenu(m, actions, {"tessary desktop test - TesTestClient"}); }},
+        {"dock", [&](QMenu& m) { buildDockMenu(m, actions, {"tessary desktop test"}); }},
+    };
+    for (const auto& [name, build] : menus) {
+        QMenu menu;
+        build(menu);
+        guitest::saveScreenshot(menu, "menu-" + name);
+    }
+}
+
+}  // namespace
+}  // namespace tes::host

@@ -1,0 +1,150 @@
+// The main window's commands on the engine of the simulated desktop: the menus' states, the options
+// dialog taking effect at once, the usage toggles and the tray menu's Quit.
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <filesystem>
+
+#include "base/Text.h"
+
+#include "host/core/SimHost.h"
+#include "host/gui/MainWindowCommands.h"
+#include "host/gui/TesMainForm.h"
+#include "host/gui/TriggerSelectionForm.h"
+#include "host/gui/tests/HostGuiTestSupport.h"
+
+namespace tes::host {
+namespace {
+
+class MainWindowCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(host_.start(error)) << error;
+        commands_ = std::make_unique<MainWindowCommands>(MainWindowCommands::hostT{
+            host_.core(), form_, host_.boxes(), [] { return nullptr; }, [this] { ++closed_; }, {}, false});
+        // Menus are not run: the test picks the item (or none) and looks at the menu.
+        commands_->runMenu = [this](QMenu& menu, QPoint) -> QAction* {
+            shown_ = menuItemTexts(menu);
+            for (QAction* action : menu.actions())
+                if (action->text().toStdString() == choose_) {
+                    action->trigger();
+                    return action;
+                }
+            return nullptr;
+        };
+    }
+    void TearDown() override {
+        commands_.reset();
+        resetConfigForTests();
+    }
+
+    SimHost host_{simHostOptionsT{}};
+    TesMainForm form_;
+    std::unique_ptr<MainWindowCommands> commands_;
+    std::vector<std::string> shown_;
+    std::string choose_;
+    int closed_ = 0;
+};
+
+TEST_F(MainWindowCommandsTest, GlossaryMenuFollowsTheRunningEngineAndTheHooks) {
+    commands_->showGlossaryMenu({});
+    auto has = [&](const std::string& text) { return std::find(shown_.begin(), shown_.end(), text) != shown_.end(); };
+    EXPECT_TRUE(has("&Close Current Glossary"));
+    EXPECT_TRUE(has("&View Current Glossary... (off)"));  // no viewer yet
+    EXPECT_TRUE(has("Reorganize Glossary &List... (off)"));
+    EXPECT_FALSE(has("View Shield Glossary...") || has("View Shield Glossary... (off)"));  // no phrase expander
+    int viewed = 0;
+    commands_->hooks().viewCurrentGlossary = [&] { ++viewed; };
+    choose_ = "&View Current Glossary...";
+    commands_->showGlossaryMenu({});
+    EXPECT_EQ(viewed, 1);
+}
+
+TEST_F(MainWindowCommandsTest, PrimeToggleInvertsTheSettingAndNamesItsNextAction) {
+    const bool before = options().usage.includePrime;
+    choose_ = before ? "Deactivate Prime Glossary" : "Activate Prime Glossary";
+    commands_->showGlossaryMenu({});
+    EXPECT_NE(options().usage.includePrime, before);
+    choose_.clear();
+    commands_->showGlossaryMenu({});
+    EXPECT_NE(std::find(shown_.begin(), shown_.end(), before ? "Activate Prime Glossary" : "Deactivate Prime Glossary"),
+              shown_.end());
+}
+
+TEST_F(MainWindowCommandsTest, AWordMarkerConfirmedInTheOptionsTakesEffectAtOnce) {
+    commands_->runOptions = [](OptionsForm& form) {
+        form.triggers().toggle(triggerRowT::WordMarkers, ',');
+        form.accept();
+    };
+    choose_ = "&Expansion Options...";
+    commands_->showOptionsMenu({});
+    EXPECT_EQ(options().expansion.wordMarkerKeys, ",[]");
+    ASSERT_TRUE(host_.type("thx,"));
+    EXPECT_EQ(host_.clientText(), "thanks ");
+}
+
+TEST_F(MainWindowCommandsTest, SystemMenuTogglesStayOnTopAndHasTheConfigItemsOnlyForAdmin) {
+    const std::vector<std::string> common = {"[x] Tessary Always on Top", "-", "&Move (off)", "&Size (off)",
+                                             "Mi&nimize", "-", "&Close"};
+    const bool before = options().usage.tesOnTop;
+    choose_ = "Tessary Always on Top";
+    commands_->showSystemMenu({});
+    EXPECT_NE(options().usage.tesOnTop, before);
+    if (!options().usage.tesOnTop) commands_->toggleStayOnTop();
+    choose_.clear();
+    commands_->showSystemMenu({});
+    EXPECT_EQ(shown_, common);
+
+    MainWindowCommands admin(MainWindowCommands::hostT{host_.core(), form_, host_.boxes(), [] { return nullptr; },
+                                                       [] {}, {}, true});
+    admin.runMenu = commands_->runMenu;
+    admin.showSystemMenu({});
+    std::vector<std::string> withAdmin = common;
+    withAdmin.insert(withAdmin.begin() + 2, {"Load ini Config...", "Save ini Config...", "-"});
+    EXPECT_EQ(shown_, withAdmin);
+}
+
+TEST_F(MainWindowCommandsTest, ANewGlossaryIsWrittenEmptyOpenedAndMadeCurrent) {
+    const std::filesystem::path folder = std::filesystem::path(toUtf8(host_.userFolder())) / "Glossary";
+    const std::string fresh = fromUtf8((folder / "Fresh.xglo").string());
+    ASSERT_TRUE(commands_->createGlossary(fresh));
+    const activeGlossaryListT& active = host_.core().glossaries().active;
+    ASSERT_GE(active.currentIndex(), 0);
+    EXPECT_EQ(active.path(active.currentIndex()), fresh);
+    auto entriesIn = [](const std::filesystem::path& file) {
+        return testing::readBytes(file.string()).find("<data ") != std::string::npos;
+    };
+    EXPECT_FALSE(entriesIn(folder / "Fresh.xglo"));
+
+    // Over an existing file that is not open: the old one is kept as a backup first.
+    std::filesystem::copy_file(folder / "English.xglo", folder / "Old.xglo");
+    ASSERT_TRUE(commands_->createGlossary(fromUtf8((folder / "Old.xglo").string())));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Old.~xglo"));
+    EXPECT_EQ(std::filesystem::file_size(folder / "Old.~xglo"), std::filesystem::file_size(folder / "English.xglo"));
+    EXPECT_FALSE(entriesIn(folder / "Old.xglo"));
+    EXPECT_EQ(active.path(active.currentIndex()), fromUtf8((folder / "Old.xglo").string()));
+    EXPECT_TRUE(host_.boxes().shown().empty());
+}
+
+TEST_F(MainWindowCommandsTest, TrayMenuHasTheMainMenusAndQuitEndsTheProgram) {
+    commands_->showTrayIcon();
+    ASSERT_NE(commands_->trayMenu(), nullptr);
+    EXPECT_EQ(menuItemTexts(*commands_->trayMenu()),
+              (std::vector<std::string>{"&Options >", "&Glossary >", "&Help >", "-", "Show &Tessary", "&Quit"}));
+    commands_->trayMenu()->actions().back()->trigger();
+    EXPECT_EQ(closed_, 1);
+}
+
+TEST_F(MainWindowCommandsTest, TipsWithoutTheirFileSayWhereTheyWereLookedFor) {
+    std::filesystem::remove(std::filesystem::path(toUtf8(host_.userFolder())) / "Tips.xglo");
+    commands_->openTips();
+    if (std::filesystem::exists(std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "Tips.xglo"))
+        GTEST_SKIP() << "a Tips.xglo lies beside the test program";
+    ASSERT_EQ(host_.boxes().shown().size(), 1u);
+    EXPECT_EQ(host_.boxes().shown()[0].caption, "No Tips");
+    EXPECT_TRUE(host_.boxes().shown()[0].text.starts_with("Cannot find file: ")) << host_.boxes().shown()[0].text;
+}
+
+}  // namespace
+}  // namespace tes::host
