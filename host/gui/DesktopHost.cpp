@@ -11,6 +11,7 @@
 #include "api/endpoint/ApiEndpoint.h"
 #include "api/protocol/ApiSocket.h"
 #include "commands/gui/FormGui.h"
+#include "settings/Autostart.h"
 #include "settings/FirstUse.h"
 #include "host/core/HostCore.h"
 #include "host/core/HostWindows.h"
@@ -233,6 +234,11 @@ bool DesktopHost::start() {
     commands_ = std::make_unique<MainWindowCommands>(MainWindowCommands::hostT{
         *core_, *form_, *boxes_, [this] { return station_.get(); }, [this] { requestClose(); },
         [this](const std::string& iniFile) { loadIniConfig(iniFile); }, options_.switches.admin});
+    // The windows that come with other parts of the program, for the menus.
+    windowHooksT& hooks = commands_->hooks();
+    hooks.productivity = [this] { showProductivity(); };
+    hooks.clientConfigurator = [this] { openClientConfigurator(); };
+    hooks.autostart = {[] { return startsAtLogin(); }, [](bool on) { return setStartAtLogin(on); }};
     createStation();
     placeFromLayout();
     commands_->refreshCaption(false);

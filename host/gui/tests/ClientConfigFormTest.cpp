@@ -15,7 +15,7 @@
 #include "settings/IniText.h"
 #include "settings/TesConfig.h"
 #include "settings/TesOptions.h"
-#include "station/gui/tests/QtTestApp.h"
+#include "base/testing/QtTestApp.h"
 
 namespace tes::host {
 namespace {

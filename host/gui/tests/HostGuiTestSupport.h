@@ -9,28 +9,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/testing/QtTestApp.h"
 #include "settings/IniUtils.h"
 #include "settings/TesConfig.h"
 #include "settings/TesOptions.h"
 #include "settings/tests/TempFolder.h"
 
 namespace tes::host::guitest {
-
-class qtApplicationEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "host_gui_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-inline ::testing::Environment* const qtApplication = ::testing::AddGlobalTestEnvironment(new qtApplicationEnvironment);
 
 // Saves a picture of a window under TESSARY_SCREENSHOTS (when set), for a look at it.
 inline void saveScreenshot(QWidget& window, const std::string& name) {

@@ -9,7 +9,7 @@
 #include <QScreen>
 
 #include "host/gui/QtMessageBoxes.h"
-#include "station/gui/tests/QtTestApp.h"
+#include "base/testing/QtTestApp.h"
 
 namespace tes::host {
 namespace {
