@@ -28,6 +28,9 @@
 # paste in terminals: the shipped settings type it there), and Enter typed during it after it.
 # input: a click in the client during a production never reaches it (one after it does); with a slow
 # client, {WaitForInputIdle} holds the next command back until the client has handled the text.
+# methods: clients configured for each way text can reach them (typed one by one, posted, posted with
+# a wait for the client; Tab and Return posted each way) get the same text, Tab, Return and characters
+# the keyboard layout lacks included.
 # shell: a panel (a dock window) and the desktop window, given the focus, never become the client:
 # no client section is written for their program, while an ordinary window of a new program gets one.
 # configurator: the station's rows menu opens the client configurator on the client; a change is
@@ -94,6 +97,17 @@ if [ "$mode" = hotkeys ]; then
   hotkeys="<data short=\"ctrl alt K\" long=\"Kind regards\" />\n<data short=\"LoneRightControl\" long=\"[rc]\" />"
   sed -i "s|</entries>|${hotkeys}\n</entries>|" "$user/Glossary/#Hotkeys.xglo"
   grep -q 'LoneRightControl' "$user/Glossary/#Hotkeys.xglo" || fail "test hotkeys not added"
+fi
+if [ "$mode" = methods ]; then
+  # Text, a Tab, a line break and characters beyond the keyboard layout.
+  python3 - "$user/Glossary/English.xglo" <<'PY' || fail "methods entry not added"
+import sys
+glossary = sys.argv[1]
+text = open(glossary, encoding="latin-1").read()
+long_form = "one&#9;two&#10;three caf&#xE9; 5&#x20AC; &#x2713;"
+open(glossary, "w", encoding="latin-1").write(
+    text.replace("</entries>", '<data short="zqmeth" long="%s" />\n</entries>' % long_form))
+PY
 fi
 if [ "$mode" = form ]; then
   python3 - "$user/Glossary/English.xglo" <<'PY' || fail "form entry not added"
@@ -356,9 +370,9 @@ else
 fi
 # The main window (caption bar and station) docked at the client's edge.
 geometry() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
-docked() {
+docked() {  # docked [WINDOW]: at the window (the test client when none is named)
   local c s X Y WIDTH HEIGHT cx cy cw ch
-  c=$(xdotool search --class '^TesTestClient$' 2>/dev/null | head -n1)
+  c=${1:-$(xdotool search --class '^TesTestClient$' 2>/dev/null | head -n1)}
   s=$(xdotool search --class '^Tessary$' 2>/dev/null | head -n1)
   [ -n "$c" ] && [ -n "$s" ] || return 1
   eval "$(geometry "$c")"; cx=$X cy=$Y cw=$WIDTH ch=$HEIGHT
@@ -785,6 +799,39 @@ esac
 grep -q '^ping .* answered' "$work/client.log" || fail "the client was never asked whether it was idle"
 echo "ok: {WaitForInputIdle} waits until the client has handled the keys before it"
 
+elif [ "$mode" = methods ]; then
+# One copy of the test client per configuration: a client's technical preferences are named after its
+# program. Each gets the same long form (zqmeth).
+expected=$'thanks one\ttwo\nthree caf\u00e9 5\u20ac \u2713 '
+configurations=("1 1 1" "2 1 1" "3 1 1" "2 2 2" "2 3 3" "2 4 4" "3 5 5")
+index=0
+for configuration in "${configurations[@]}"; do
+  read -r one_by_one tab_method return_method <<<"$configuration"
+  index=$((index + 1))
+  name="tes_method_$index"
+  cp "$client" "$work/$name"
+  printf '\n[%s::TesTestClient]\nSendOneByOneMethod=%s\nPostTabMethod=%s\nPostReturnMethod=%s\nPostOtherCharacterMethod=2\n' \
+    "$name" "$one_by_one" "$tab_method" "$return_method" >>"$user/Settings/TechPref.ini"
+  printf '\n[%s]\nCopyPasteLevel=100000\n' "$name" >>"$user/Settings/UserPref.ini"
+done
+index=0
+for configuration in "${configurations[@]}"; do
+  index=$((index + 1))
+  name="tes_method_$index"
+  "$work/$name" "$work/$name.txt" "$name window" >"$work/$name.log" 2>&1 &
+  method_in_front() {
+    local w; w=$(xdotool search --name "^$name window\$" 2>/dev/null | head -n1)
+    [ -n "$w" ] && [ -f "$work/$name.txt" ] || return 1
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] || { xdotool windowactivate "$w" 2>/dev/null; return 1; }
+  }
+  wait_for 20 method_in_front || fail "$name did not come to the front"
+  xdotool type --delay 20 'thx]zqmeth]'
+  method_text_is() { [ "$(cat "$work/$name.txt" 2>/dev/null)" = "$expected" ]; }
+  wait_for 15 method_text_is || fail "methods $configuration (one by one, Tab, Return) gave '$(cat "$work/$name.txt")'"
+  echo "ok: methods $configuration deliver the text, Tab, Return and the characters beyond the layout"
+done
+exit 0
+
 elif [ "$mode" = shell ]; then
 # Copies of the test client under other names: a program's client section is named after it.
 for name in tes_panel tes_desktop tes_editor; do cp "$client" "$work/$name"; done
@@ -796,13 +843,19 @@ focus_window_of() {  # focus_window_of NAME [TYPE]: starts it and gives its wind
     [ "$(xdotool getwindowfocus 2>/dev/null)" = "$w" ] || { xdotool windowfocus "$w" 2>/dev/null; return 1; }
   }
   wait_for 20 has_focus "$1" || fail "$1 did not get the focus"
-  # A key typed there makes the program look at the window (a re-evaluation of the keyboard).
+  # A key typed there makes the program look at the window (a re-evaluation of the keyboard), once
+  # the program has seen it.
+  local seen; seen=$(grep -c 'down vk=58 ' "$work/keys.log" 2>/dev/null)
   xdotool type --delay 20 'x'
   wait_for 10 grep -q x "$work/$1.txt" || fail "$1 did not receive the key"
+  program_saw_it() { [ "$(grep -c 'down vk=58 ' "$work/keys.log" 2>/dev/null)" -gt "${seen:-0}" ]; }
+  wait_for 10 program_saw_it || fail "the program did not see the key typed into $1"
 }
 focus_window_of tes_panel DOCK
 focus_window_of tes_desktop DESKTOP
 focus_window_of tes_editor
+# The client's place is written for it once the station stands docked at it.
+wait_for 10 docked "$(xdotool search --name '^tes_editor window$' | head -n1)" || fail "the station did not dock at the editor"
 kill -TERM "$tes_pid"; wait "$tes_pid"; status=$?; tes_pid=""
 [ $status -eq 0 ] || fail "tessary ended with status $status after SIGTERM"
 prefs="$user/Settings/UserPref.ini"

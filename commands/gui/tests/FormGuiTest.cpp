@@ -7,27 +7,12 @@
 #include <QTest>
 #include <memory>
 
+#include "base/testing/QtTestApp.h"
 #include "base/Text.h"
 #include "commands/gui/FormGui.h"
 
 namespace tes::commands::gui {
 namespace {
-
-class qtApplicationEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "commands_gui_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-::testing::Environment* const qtApplication = ::testing::AddGlobalTestEnvironment(new qtApplicationEnvironment);
 
 formT visitForm() {
     formT form;

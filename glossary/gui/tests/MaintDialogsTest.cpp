@@ -17,6 +17,7 @@
 #include <cctype>
 #include <deque>
 
+#include "base/testing/QtTestApp.h"
 #include "glossary/gui/MaintDialogs.h"
 #include "glossary/gui/MaintUi.h"
 #include "glossary/Tokenizer.h"
@@ -27,21 +28,6 @@ namespace tes::gui {
 namespace {
 
 using namespace tes::testing;
-
-class qtApplicationEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "glossary_gui_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-::testing::Environment* const qtApplication = ::testing::AddGlobalTestEnvironment(new qtApplicationEnvironment);
 
 // Runs once the next modal dialog is open (the entry points run theirs with exec).
 template <class Dialog, class Action>
