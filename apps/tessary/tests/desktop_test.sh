@@ -30,7 +30,7 @@
 # client, {WaitForInputIdle} holds the next command back until the client has handled the text.
 # methods: clients configured for each way text can reach them (typed one by one, posted, posted with
 # a wait for the client; Tab and Return posted each way) get the same text, Tab, Return and characters
-# the keyboard layout lacks included.
+# the keyboard layout lacks and 200 characters more included.
 # shell: a panel (a dock window) and the desktop window, given the focus, never become the client:
 # no client section is written for their program, while an ordinary window of a new program gets one.
 # configurator: the station's rows menu opens the client configurator on the client; a change is
@@ -99,12 +99,15 @@ if [ "$mode" = hotkeys ]; then
   grep -q 'LoneRightControl' "$user/Glossary/#Hotkeys.xglo" || fail "test hotkeys not added"
 fi
 if [ "$mode" = methods ]; then
-  # Text, a Tab, a line break and characters beyond the keyboard layout.
-  python3 - "$user/Glossary/English.xglo" <<'PY' || fail "methods entry not added"
+  # Text, a Tab, a line break, characters beyond the keyboard layout, and 200 characters more.
+  methods_words=$(python3 -c 'import itertools
+s = " ".join(itertools.islice(itertools.cycle(["deep", "blue", "ocean", "kite", "jam", "lamp", "frog"]), 60))[:200].rstrip()
+print(s + "z" * (200 - len(s)))')
+  python3 - "$user/Glossary/English.xglo" "$methods_words" <<'PY' || fail "methods entry not added"
 import sys
-glossary = sys.argv[1]
+glossary, words = sys.argv[1:3]
 text = open(glossary, encoding="latin-1").read()
-long_form = "one&#9;two&#10;three caf&#xE9; 5&#x20AC; &#x2713;"
+long_form = "one&#9;two&#10;three caf&#xE9; 5&#x20AC; &#x2713; " + words
 open(glossary, "w", encoding="latin-1").write(
     text.replace("</entries>", '<data short="zqmeth" long="%s" />\n</entries>' % long_form))
 PY
@@ -802,7 +805,7 @@ echo "ok: {WaitForInputIdle} waits until the client has handled the keys before 
 elif [ "$mode" = methods ]; then
 # One copy of the test client per configuration: a client's technical preferences are named after its
 # program. Each gets the same long form (zqmeth).
-expected=$'thanks one\ttwo\nthree caf\u00e9 5\u20ac \u2713 '
+expected=$'thanks one\ttwo\nthree caf\u00e9 5\u20ac \u2713 '"$methods_words "
 configurations=("1 1 1" "2 1 1" "3 1 1" "2 2 2" "2 3 3" "2 4 4" "3 5 5")
 index=0
 for configuration in "${configurations[@]}"; do
