@@ -80,6 +80,9 @@ int startupFailure(int& argc, char** argv, const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace tes;
+    // A write to a connection whose peer has gone (the X server at the end of the session, an API
+    // caller) fails with EPIPE and is handled there; the signal would end the program first.
+    ::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(fromUtf8(argv[i]));
     for (const std::string& argument : arguments) {

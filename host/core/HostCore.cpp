@@ -163,6 +163,11 @@ HostCore::HostCore(const platform::Platform& platform, engine::HookLibrary& libr
 
 HostCore::~HostCore() { stop(); }
 
+void HostCore::setEntryDialogs(EntryDialogs* dialogs) {
+    entryDialogs_ = dialogs;
+    if (api_) api_->setEntryDialogs(dialogs);
+}
+
 bool HostCore::start(const hostStartT& start) {
     if (running_) return true;
     // Settings messages go to the program's boxes, the key store values to the platform's store.
@@ -188,6 +193,7 @@ bool HostCore::start(const hostStartT& start) {
     maintHost_ = std::make_unique<MaintHost>(*this);
     maint_ = std::make_unique<GlossaryMaint>(glossaries_->pool, maintHost_.get());
     api_ = std::make_unique<ProgramApiHandlers>(*this);
+    api_->setEntryDialogs(entryDialogs_);
     shortForms_ = std::make_unique<shortFormComputerT>(
         [this] { return glossaries_->special.prefixes(); }, [this] { return glossaries_->special.endings(); },
         [this](const std::string& file) { glossaries_->pool.reload(file); });

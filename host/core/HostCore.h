@@ -111,6 +111,8 @@ public:
     // The glossary maintenance operations and the API's handlers (while running).
     GlossaryMaint& maint() { return *maint_; }
     ProgramApiHandlers& api() { return *api_; }
+    // The entry dialogs the API opens; kept across engine restarts (the handlers are made at each start).
+    void setEntryDialogs(EntryDialogs* dialogs);
     // Short forms proposed for new entries by the user's rules (while running).
     shortFormComputerT& shortForms() { return *shortForms_; }
     HostWindows& windows() { return windows_; }
@@ -195,6 +197,7 @@ private:
     std::unique_ptr<MaintHost> maintHost_;
     std::unique_ptr<GlossaryMaint> maint_;
     std::unique_ptr<ProgramApiHandlers> api_;
+    EntryDialogs* entryDialogs_ = nullptr;
     std::unique_ptr<shortFormComputerT> shortForms_;
     std::unique_ptr<GlossaryTranslations> translations_;
     std::unique_ptr<PoolSuggestionGlossaries> suggestionGlossaries_;

@@ -29,11 +29,11 @@ MaintDialogHost::MaintDialogHost(HostCore& core, QWidget* owner) : core_(core), 
                      [this](const std::string& caption, const std::string& text) {
                          return core_.messageBox().ask(caption, text, MessageIcon::Warning);
                      }});
-    core_.api().setEntryDialogs(this);
+    core_.setEntryDialogs(this);
 }
 
 MaintDialogHost::~MaintDialogHost() {
-    core_.api().setEntryDialogs(nullptr);
+    core_.setEntryDialogs(nullptr);
     gui::setMaintUi({});
 }
 

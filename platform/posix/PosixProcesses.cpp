@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -78,7 +79,12 @@ std::optional<ProcessId> PosixProcesses::launch(const LaunchRequest& request) {
         ::posix_spawn_file_actions_destroy(&actions);
         return std::nullopt;
     }
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    // SIGPIPE back to its default: this program ignores it, and an ignored signal would stay ignored.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
     const int rc = ::posix_spawnp(&pid, request.program.c_str(), &actions, &attributes, argv.data(), environ);
     ::posix_spawnattr_destroy(&attributes);

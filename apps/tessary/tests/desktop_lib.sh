@@ -32,6 +32,16 @@ fail() {
   exit 1
 }
 
+# The main window is up, and with it the engine (the splash shown while the glossaries load has the
+# same class).
+main_window_shown() {
+  local w
+  for w in $(xdotool search --onlyvisible --class '^Tessary$' 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q SPLASH || return 0
+  done
+  return 1
+}
+
 # wait_for SECONDS COMMAND...: polls the command until it succeeds or the deadline passes.
 wait_for() {
   local deadline=$(( $(date +%s%N) / 1000000 + $1 * 1000 )); shift

@@ -135,7 +135,7 @@ printf '\n[tes_x11_testclient]\nCopyPasteLevel=100000\n\n[tes_x11_testclient::Te
 start_tessary() {
   "$tessary" "/user=$user" >"$work/tessary.log" 2>&1 &
   tes_pid=$!
-  has_main_window() { kill -0 "$tes_pid" 2>/dev/null || return 0; xdotool search --class '^Tessary$' >/dev/null 2>&1; }
+  has_main_window() { kill -0 "$tes_pid" 2>/dev/null || return 0; main_window_shown; }
   wait_for 20 has_main_window || fail "tessary did not show its main window"
   kill -0 "$tes_pid" 2>/dev/null || fail "tessary ended"
   [ -d "$user/Temp" ] || fail "tessary did not make the user folder's Temp folder"

@@ -18,7 +18,7 @@ start_xvfb "$work" || fail "Xvfb did not start"
 
 "$tessary" "/user=$user" >"$work/tessary.log" 2>&1 &
 tes_pid=$!
-wait_for 30 xdotool search --class '^Tessary$' >/dev/null || fail "tessary did not show its main window"
+wait_for 30 main_window_shown || fail "tessary did not show its main window"
 
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null
