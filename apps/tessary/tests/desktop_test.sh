@@ -399,17 +399,18 @@ if [ "$mode" = configurator ]; then
   }
   userpref="$user/Settings/UserPref.ini"
   [ -z "$(ini_value "$userpref" tes_x11_testclient UseTessary)" ] || fail "UseTessary is set before the test"
-  tes_windows() { xdotool search --onlyvisible --pid "$tes_pid" 2>/dev/null | wc -l; }
-  shown=$(tes_windows)
   # A right click on the phrase table's number column (the station's left edge) opens its rows menu,
   # once the station stands docked at the client (it moves there after the client was taken).
   wait_for 10 docked || fail "the station is not docked at the client"
   main=$(xdotool search --class '^Tessary$' | head -n1)
   eval "$(xdotool getwindowgeometry --shell "$main" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
   xdotool mousemove $((X + 8)) $((Y + HEIGHT - 12)) click 3
-  menu_shown() { [ "$(tes_windows)" -gt "$shown" ]; }
+  rows_menu() { xdotool search --onlyvisible --name '^Tessary rows menu$' 2>/dev/null | head -n1; }
+  menu_shown() { [ -n "$(rows_menu)" ]; }
   wait_for 10 menu_shown || fail "the rows menu did not open"
-  xdotool key c
+  # Its last item, clicked (a key pressed before the menu holds the keyboard would go to the client).
+  eval "$(xdotool getwindowgeometry --shell "$(rows_menu)" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 12)) click 1
   dialog() { xdotool search --onlyvisible --name '^Client Configurator$' 2>/dev/null | head -n1; }
   dialog_active() { [ -n "$(dialog)" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$(dialog)" ]; }
   wait_for 10 dialog_active || fail "the rows menu's \"Client Configurator...\" did not open the configurator"
