@@ -808,6 +808,10 @@ elif [ "$mode" = methods ]; then
 # program. Each gets the same long form (zqmeth).
 expected=$'thanks one\ttwo\nthree caf\u00e9 5\u20ac \u2713 '"$methods_words "
 configurations=("1 1 1" "2 1 1" "3 1 1" "2 2 2" "2 3 3" "2 4 4" "3 5 5")
+# Typed, never pasted (the test client cannot paste), also while the program still applies the
+# default settings to a window just come to the front (seen one time in eight: the long form pasted).
+sed -i 's/^\[Default Client Config\]\r\?$/&\nCopyPasteLevel=100000/' "$user/Settings/Tessary.ini"
+grep -q '^CopyPasteLevel=100000' "$user/Settings/Tessary.ini" || fail "the default clipboard threshold was not set"
 index=0
 for configuration in "${configurations[@]}"; do
   read -r one_by_one tab_method return_method <<<"$configuration"
@@ -829,6 +833,9 @@ for configuration in "${configurations[@]}"; do
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] || { xdotool windowactivate "$w" 2>/dev/null; return 1; }
   }
   wait_for 20 method_in_front || fail "$name did not come to the front"
+  # Its settings are the program's once the station stands at it (keys typed before would be
+  # delivered by the previous window's settings: the long form pasted, which the test client ignores).
+  wait_for 10 docked "$(xdotool search --name "^$name window\$" | head -n1)" || fail "the station did not dock at $name"
   xdotool type --delay 20 'thx]zqmeth]'
   method_text_is() { [ "$(cat "$work/$name.txt" 2>/dev/null)" = "$expected" ]; }
   wait_for 15 method_text_is || fail "methods $configuration (one by one, Tab, Return) gave '$(cat "$work/$name.txt")'"
