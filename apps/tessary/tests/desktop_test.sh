@@ -111,6 +111,19 @@ long_form = "one&#9;two&#10;three caf&#xE9; 5&#x20AC; &#x2713; " + words
 open(glossary, "w", encoding="latin-1").write(
     text.replace("</entries>", '<data short="zqmeth" long="%s" />\n</entries>' % long_form))
 PY
+  # One copy of the test client per configuration (one by one, Tab, Return): a client's settings are
+  # named after its program. Written before the program starts: it writes these files itself.
+  configurations=("1 1 1" "2 1 1" "3 1 1" "2 2 2" "2 3 3" "2 4 4" "3 5 5")
+  index=0
+  for configuration in "${configurations[@]}"; do
+    read -r one_by_one tab_method return_method <<<"$configuration"
+    index=$((index + 1))
+    name="tes_method_$index"
+    cp "$client" "$work/$name"
+    printf '\n[%s::TesTestClient]\nSendOneByOneMethod=%s\nPostTabMethod=%s\nPostReturnMethod=%s\nPostOtherCharacterMethod=2\n' \
+      "$name" "$one_by_one" "$tab_method" "$return_method" >>"$user/Settings/TechPref.ini"
+    printf '\n[%s]\nCopyPasteLevel=100000\n' "$name" >>"$user/Settings/UserPref.ini"
+  done
 fi
 if [ "$mode" = form ]; then
   python3 - "$user/Glossary/English.xglo" <<'PY' || fail "form entry not added"
@@ -804,24 +817,8 @@ grep -q '^ping .* answered' "$work/client.log" || fail "the client was never ask
 echo "ok: {WaitForInputIdle} waits until the client has handled the keys before it"
 
 elif [ "$mode" = methods ]; then
-# One copy of the test client per configuration: a client's technical preferences are named after its
-# program. Each gets the same long form (zqmeth).
+# Each copy of the test client gets the same long form (zqmeth).
 expected=$'thanks one\ttwo\nthree caf\u00e9 5\u20ac \u2713 '"$methods_words "
-configurations=("1 1 1" "2 1 1" "3 1 1" "2 2 2" "2 3 3" "2 4 4" "3 5 5")
-# Typed, never pasted (the test client cannot paste), also while the program still applies the
-# default settings to a window just come to the front (seen one time in eight: the long form pasted).
-sed -i 's/^\[Default Client Config\]\r\?$/&\nCopyPasteLevel=100000/' "$user/Settings/Tessary.ini"
-grep -q '^CopyPasteLevel=100000' "$user/Settings/Tessary.ini" || fail "the default clipboard threshold was not set"
-index=0
-for configuration in "${configurations[@]}"; do
-  read -r one_by_one tab_method return_method <<<"$configuration"
-  index=$((index + 1))
-  name="tes_method_$index"
-  cp "$client" "$work/$name"
-  printf '\n[%s::TesTestClient]\nSendOneByOneMethod=%s\nPostTabMethod=%s\nPostReturnMethod=%s\nPostOtherCharacterMethod=2\n' \
-    "$name" "$one_by_one" "$tab_method" "$return_method" >>"$user/Settings/TechPref.ini"
-  printf '\n[%s]\nCopyPasteLevel=100000\n' "$name" >>"$user/Settings/UserPref.ini"
-done
 index=0
 for configuration in "${configurations[@]}"; do
   index=$((index + 1))
@@ -833,8 +830,7 @@ for configuration in "${configurations[@]}"; do
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] || { xdotool windowactivate "$w" 2>/dev/null; return 1; }
   }
   wait_for 20 method_in_front || fail "$name did not come to the front"
-  # Its settings are the program's once the station stands at it (keys typed before would be
-  # delivered by the previous window's settings: the long form pasted, which the test client ignores).
+  # Its settings are the program's once the station stands at it.
   wait_for 10 docked "$(xdotool search --name "^$name window\$" | head -n1)" || fail "the station did not dock at $name"
   xdotool type --delay 20 'thx]zqmeth]'
   method_text_is() { [ "$(cat "$work/$name.txt" 2>/dev/null)" = "$expected" ]; }
