@@ -42,6 +42,15 @@ main_window_shown() {
   return 1
 }
 
+# steady_shot WINDOW: the window has painted once two shots of it in a row are the same (PPM: pixels
+# only); for wait_for, before a screenshot is kept.
+steady_shot() {
+  import -window "$1" "ppm:$work/shot.ppm" 2>/dev/null || return 1
+  cmp -s "$work/shot.ppm" "$work/last.ppm" && return 0
+  mv "$work/shot.ppm" "$work/last.ppm"
+  return 1
+}
+
 # wait_for SECONDS COMMAND...: polls the command until it succeeds or the deadline passes.
 wait_for() {
   local deadline=$(( $(date +%s%N) / 1000000 + $1 * 1000 )); shift

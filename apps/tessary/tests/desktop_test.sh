@@ -431,15 +431,8 @@ if [ "$mode" = configurator ]; then
   echo "ok: the rows menu opens the client configurator"
   if [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
     mkdir -p "$TESSARY_SCREENSHOTS"
-    # Painted once two shots in a row are the same (PPM: pixels only).
-    steady_shot() {
-      import -window "$(dialog)" "ppm:$work/shot.ppm" 2>/dev/null || return 1
-      cmp -s "$work/shot.ppm" "$work/last.ppm" && return 0
-      mv "$work/shot.ppm" "$work/last.ppm"
-      return 1
-    }
     shot="$TESSARY_SCREENSHOTS/tessary-configurator.png"
-    wait_for 10 steady_shot && import -window "$(dialog)" "$shot" && echo "ok: screenshot $shot"
+    wait_for 10 steady_shot "$(dialog)" && import -window "$(dialog)" "$shot" && echo "ok: screenshot $shot"
     # The technical preferences tab (Ctrl+Alt+T), which the dialog keeps hidden until asked.
     height() { xdotool getwindowgeometry --shell "$(dialog)" 2>/dev/null | sed -n 's/^HEIGHT=//p'; }
     before=$(height)
@@ -448,7 +441,7 @@ if [ "$mode" = configurator ]; then
     wait_for 10 grown || fail "Ctrl+Alt+T did not show the technical preferences"
     rm -f "$work/last.ppm"
     shot="$TESSARY_SCREENSHOTS/tessary-configurator-technical.png"
-    wait_for 10 steady_shot && import -window "$(dialog)" "$shot" && echo "ok: screenshot $shot"
+    wait_for 10 steady_shot "$(dialog)" && import -window "$(dialog)" "$shot" && echo "ok: screenshot $shot"
   fi
   # "Use Tessary with this application" has the focus: Space clears it, written at once for the client.
   xdotool key space

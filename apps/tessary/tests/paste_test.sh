@@ -144,15 +144,9 @@ echo "ok: a selection is title-cased in place with its bold run"
 
 if [ -n "${TESSARY_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
   mkdir -p "$TESSARY_SCREENSHOTS"
-  # The client has painted its last paste once two shots in a row are the same (PPM: pixels only).
-  steady_shot() {
-    import -window "$(client_window)" "ppm:$work/shot.ppm" 2>/dev/null || return 1
-    cmp -s "$work/shot.ppm" "$work/last.ppm" && return 0
-    mv "$work/shot.ppm" "$work/last.ppm"
-    return 1
-  }
+  # Once the client has painted its last paste.
   shot="$TESSARY_SCREENSHOTS/tessary-paste.png"
-  wait_for 10 steady_shot && import -window "$(client_window)" "$shot" && echo "ok: screenshot $shot"
+  wait_for 10 steady_shot "$(client_window)" && import -window "$(client_window)" "$shot" && echo "ok: screenshot $shot"
 fi
 
 kill -0 "$tes_pid" 2>/dev/null || fail "tessary ended during the test"
