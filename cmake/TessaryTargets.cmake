@@ -61,18 +61,21 @@ endfunction()
 # Every test file includes GoogleTest and much of the standard library: one precompiled header,
 # built once per configuration and shared by the test programs, saves parsing them a hundred times.
 # The tests are compiled with -fPIC, as Qt requires, so that one header serves them all.
+# Test code itself needs no optimisation (the libraries it tests keep theirs) and only line tables:
+# compiled so it builds four times faster. The header must be compiled the same way to be used.
+set(TES_TEST_CODE_FLAGS $<$<NOT:$<CONFIG:Debug>>:-O0 -g1>)
 function(tes_use_test_pch name)
   if(NOT TARGET tes_test_pch)
     file(WRITE ${PROJECT_BINARY_DIR}/tes_test_pch.cpp "// the shared precompiled header of the tests\n")
     add_library(tes_test_pch OBJECT ${PROJECT_BINARY_DIR}/tes_test_pch.cpp)
     target_link_libraries(tes_test_pch PRIVATE GTest::gtest GTest::gmock tes_options)
-    target_compile_options(tes_test_pch PRIVATE -fPIC)
+    target_compile_options(tes_test_pch PRIVATE -fPIC ${TES_TEST_CODE_FLAGS})
     target_precompile_headers(tes_test_pch PRIVATE
       <gtest/gtest.h> <gmock/gmock.h>
       <algorithm> <cstdint> <cstring> <filesystem> <fstream> <functional> <map> <memory> <optional>
       <set> <sstream> <string> <string_view> <utility> <vector>)
   endif()
-  target_compile_options(${name} PRIVATE -fPIC
+  target_compile_options(${name} PRIVATE -fPIC ${TES_TEST_CODE_FLAGS}
     # gcc 12 reports "std::string(n, c) + literal", which tests build often, as out of bounds where
     # it is not (its bug 105651), depending on what else is inlined; the sanitizer build checks bounds.
     $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow>)
