@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Types.h"
 #include "production/FormInputDef.h"
 
 namespace tes::commands {
@@ -93,6 +94,9 @@ public:
     virtual bool toggle(programModeT) { return false; }
     virtual void mainWindow(mainWindowActionT) {}
     virtual void refreshClient() {}
+    // A program was launched without waiting for its end: waits (at most a second) until it can
+    // take input, so that the keys after the launch reach its window.
+    virtual void settleLaunchedProcess(platform::ProcessId /*process*/) {}
 
     // --- dialogs
     virtual dialogAnswerT openDialog(const dialogRequestT&) { return dialogAnswerT::Unavailable; }

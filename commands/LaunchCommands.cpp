@@ -103,7 +103,10 @@ commandResultT LaunchCommands::run(std::uint8_t subKind, const std::string& cont
     const std::optional<platform::ProcessId> process = processes_.launch(plan->request);
     // Reported, and never waited for.
     if (!process) return steps.fail(std::string(kCannotLaunch) + plan->shownName);
-    if (plan->wait) steps.pushStep(WAIT_FOR_PROCESS_TERMINATION_KEY, 0, std::to_string(*process));
+    if (plan->wait)
+        steps.pushStep(WAIT_FOR_PROCESS_TERMINATION_KEY, 0, std::to_string(*process));
+    else
+        host_.settleLaunchedProcess(*process);
     return commandResultT::Continue;
 }
 

@@ -31,12 +31,12 @@ std::optional<launchPlanT> planLaunch(std::uint8_t subKind, std::string_view con
 
 class LaunchCommands {
 public:
-    LaunchCommands(platform::Processes& processes, const CommandHost& host) : processes_(processes), host_(host) {}
+    LaunchCommands(platform::Processes& processes, CommandHost& host) : processes_(processes), host_(host) {}
     commandResultT run(std::uint8_t subKind, const std::string& content, ProductionSteps& steps);
 
 private:
     platform::Processes& processes_;
-    const CommandHost& host_;
+    CommandHost& host_;
 };
 
 }  // namespace tes::commands

@@ -35,6 +35,7 @@ public:
     std::vector<std::string> held;          // "name=value"
     std::string refusedName;                // setVariable fails for it
     int resumed = 0;
+    std::vector<platform::ProcessId> settled;  // launches waited for until they take input
 
     std::string userFolder() const override { return folder; }
     std::vector<activeGlossaryT> activeGlossaries() const override { return active; }
@@ -53,6 +54,7 @@ public:
         return true;
     }
     void mainWindow(mainWindowActionT action) override { mainActions.push_back(action); }
+    void settleLaunchedProcess(platform::ProcessId process) override { settled.push_back(process); }
     std::optional<entryRefT> highlightedEntry() const override { return highlighted; }
     std::optional<entryRefT> findSnippet(const std::string& name) const override {
         if (name != "sig") return std::nullopt;
@@ -237,8 +239,11 @@ TEST_F(CommandsTest, LaunchWaitWaitsForTheProcessItStarted) {
     ASSERT_EQ(steps_.pushed.size(), 1u);
     EXPECT_EQ(steps_.pushed[0].kind, WAIT_FOR_PROCESS_TERMINATION_KEY);
     EXPECT_TRUE(desk_.isRunning(static_cast<platform::ProcessId>(std::stoul(*steps_.pushed[0].text))));
+    EXPECT_TRUE(host_.settled.empty()) << "its end is waited for instead";
     run("{Launch}filename=\"gedit\"{/Launch}");
     EXPECT_EQ(steps_.pushed.size(), 1u);  // no wait asked
+    ASSERT_EQ(desk_.launches().size(), 2u);
+    EXPECT_EQ(host_.settled.size(), 1u) << "the keys after it wait until the new program takes input";
 }
 
 // ------------------------------------------------------------------------------------- windows

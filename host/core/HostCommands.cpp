@@ -176,7 +176,7 @@ bool HostCore::CommandHostImpl::toggle(commands::programModeT mode) {
             tracking.giveFocusToClient();
             return true;
         case commands::programModeT::Alignment: return tracking.toggleAlignment(core_.windows_.mainWindowMinimized());
-        case commands::programModeT::ClientSize: return false;
+        case commands::programModeT::ClientSize: return tracking.toggleClientSize();
     }
     return false;
 }
@@ -184,6 +184,11 @@ bool HostCore::CommandHostImpl::toggle(commands::programModeT mode) {
 void HostCore::CommandHostImpl::mainWindow(commands::mainWindowActionT action) { core_.windows_.mainWindowCommand(action); }
 
 void HostCore::CommandHostImpl::refreshClient() { core_.tracking_.reevaluate(tracking::changeTypeT::ClientPreferences); }
+
+void HostCore::CommandHostImpl::settleLaunchedProcess(platform::ProcessId process) {
+    constexpr std::chrono::milliseconds kLaunchSettle{1000};
+    core_.windows_.waitForProcessInputIdle(process, kLaunchSettle);
+}
 
 commands::dialogAnswerT HostCore::CommandHostImpl::openDialog(const commands::dialogRequestT& request) {
     return core_.windows_.openDialog(request);

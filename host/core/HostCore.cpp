@@ -41,6 +41,8 @@ public:
 
     platform::WindowId mainWindow() const override { return windows_.mainWindow(); }
     bool mainWindowMinimized() const override { return windows_.mainWindowMinimized(); }
+    void minimizeMainWindow() override { windows_.minimizeMainWindow(); }
+    void restoreMainWindow() override { windows_.restoreMainWindow(); }
     station::stationSizeT stationSize() const override { return windows_.stationSize(); }
 
     void resetExpander() override { core_.clientChanged(); }

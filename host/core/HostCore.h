@@ -153,6 +153,7 @@ private:
         bool toggle(commands::programModeT mode) override;
         void mainWindow(commands::mainWindowActionT action) override;
         void refreshClient() override;
+        void settleLaunchedProcess(platform::ProcessId process) override;
         commands::dialogAnswerT openDialog(const commands::dialogRequestT& request) override;
         commands::formAnswerT showForm(const formT& form) override;
         std::optional<std::string> setVariable(const std::string& glossaryFile, const std::string& name,

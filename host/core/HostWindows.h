@@ -47,6 +47,10 @@ public:
     virtual bool waitForInputIdle(platform::WindowId /*focusWindow*/, std::chrono::milliseconds /*timeout*/) {
         return false;
     }
+    // Waits until a program just launched can take input; false when the desktop cannot tell.
+    virtual bool waitForProcessInputIdle(platform::ProcessId /*process*/, std::chrono::milliseconds /*timeout*/) {
+        return false;
+    }
     // The user asked for the main window with its activation hotkey: it accepts the focus now.
     virtual void mainWindowTakesFocus() {}
 

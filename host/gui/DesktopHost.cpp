@@ -124,6 +124,9 @@ public:
         host_.platform_->waitForInputIdle(focusWindow, timeout);
         return true;
     }
+    bool waitForProcessInputIdle(platform::ProcessId process, std::chrono::milliseconds timeout) override {
+        return host_.platform_->waitForProcessInputIdle(process, timeout);
+    }
     void mainWindowTakesFocus() override {
         if (host_.form_) host_.form_->takeFocus();
     }

@@ -707,6 +707,49 @@ int nextAlignmentClockwise(int alignment) {
     return 5;
 }
 
+clientSizeStepT clientSizeStep(bool manualPositioning, bool mainWindowMinimized, bool clientMaximized) {
+    if (manualPositioning)
+        return mainWindowMinimized ? clientSizeStepT::RestoreBoth : clientSizeStepT::MinimizeMainAndFill;
+    if (mainWindowMinimized) return clientMaximized ? clientSizeStepT::RestoreBoth : clientSizeStepT::Fill;
+    return clientMaximized ? clientSizeStepT::MinimizeMainAndFill : clientSizeStepT::DockMaximized;
+}
+
+bool ClientTracking::toggleClientSize() {
+    const WindowId c = clientWindow_;
+    if (!linked_ || c == platform::kNoWindow || !windows_.exists(c)) return false;
+    switch (clientSizeStep(config_.positionTessaryManually(), host_.mainWindowMinimized(),
+                           windows_.showState(c) == ShowState::Maximized)) {
+        case clientSizeStepT::DockMaximized: return dockMaximized();
+        case clientSizeStepT::MinimizeMainAndFill: host_.minimizeMainWindow(); break;
+        case clientSizeStepT::Fill: break;
+        case clientSizeStepT::RestoreBoth:
+            host_.restoreMainWindow();
+            windows_.setShowState(c, ShowState::Normal);
+            return true;
+    }
+    fillMonitorWithClient();
+    return true;
+}
+
+// Maximised, then set to the work area of its monitor (the primary one when it is on none); the
+// Z-order stays as it is.
+void ClientTracking::fillMonitorWithClient() {
+    const WindowId c = clientWindow_;
+    trace(trackingtrace::ClientAloneFullScreen, c, 0);
+    const std::vector<platform::Monitor> monitors = windows_.monitors();
+    const std::optional<Rect> clientRect = windows_.windowRect(c);
+    const platform::Monitor* monitor = clientRect ? station::monitorOf(monitors, *clientRect) : nullptr;
+    if (monitor == nullptr) {
+        const auto primary = std::find_if(monitors.begin(), monitors.end(), [](const auto& m) { return m.primary; });
+        monitor = primary != monitors.end() ? &*primary : nullptr;
+    }
+    // The desktop reports the show state again: the station must not dock beside it meanwhile.
+    dockingMaximized_ = true;
+    if (windows_.showState(c) != ShowState::Maximized) windows_.setShowState(c, ShowState::Maximized);
+    if (monitor != nullptr && windows_.windowRect(c) != monitor->workArea) windows_.moveWindow(c, monitor->workArea);
+    dockingMaximized_ = false;
+}
+
 bool ClientTracking::toggleAlignment(bool mainWindowMinimized) {
     const WindowId c = clientWindow_;
     if (mainWindowMinimized || !linked_ || c == platform::kNoWindow || !windows_.exists(c) ||

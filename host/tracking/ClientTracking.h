@@ -32,6 +32,15 @@ namespace tes::tracking {
 // The station alignment after this one, clockwise around the client (values outside 1..14 give 5).
 int nextAlignmentClockwise(int alignment);
 
+// What the client-size toggle does next, by the positioning and the state of the two windows.
+enum class clientSizeStepT {
+    DockMaximized,        // the client maximised beside the station
+    MinimizeMainAndFill,  // the main window minimised, the client alone on its monitor
+    Fill,                 // the client alone on its monitor
+    RestoreBoth,          // the main window and the client restored
+};
+clientSizeStepT clientSizeStep(bool manualPositioning, bool mainWindowMinimized, bool clientMaximized);
+
 enum class changeTypeT : int {
     Foreground = 1,         // the foreground window changed
     Focus = 2,              // the focus moved inside the client
@@ -138,6 +147,8 @@ public:
     // The station's place around the client moves on clockwise (only while docked beside a client
     // that is shown; never while the main window is minimised).
     bool toggleAlignment(bool mainWindowMinimized);
+    // Steps the client and the main window through their sizes (clientSizeStep).
+    bool toggleClientSize();
 
     // --- setters of the focus part: only while both the client and the focus windows exist
     bool setFocusFlag(clientKeyIdT key, bool value);
@@ -221,6 +232,7 @@ private:
     void dock(bool waiting);
     void dockAt(const platform::Rect& clientRect);
     bool dockMaximized();
+    void fillMonitorWithClient();
     void onDockWaitTimer();
     void cancelDockWait();
 

@@ -19,6 +19,8 @@ public:
     // --- the main window (the station)
     virtual platform::WindowId mainWindow() const = 0;
     virtual bool mainWindowMinimized() const = 0;
+    virtual void minimizeMainWindow() = 0;
+    virtual void restoreMainWindow() = 0;
     // The station's size rules for its current layout.
     virtual station::stationSizeT stationSize() const = 0;
 
@@ -67,6 +69,8 @@ public:
 
     platform::WindowId mainWindow() const override { return mainWindowId; }
     bool mainWindowMinimized() const override { return minimized; }
+    void minimizeMainWindow() override { minimized = true; }
+    void restoreMainWindow() override { minimized = false; }
     station::stationSizeT stationSize() const override;
 
     void resetExpander() override {}

@@ -82,10 +82,12 @@ import sys
 def quoteattr(value):  # the glossary reader takes double-quoted values only
     return '"%s"' % value.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;").replace(">", "&gt;")
 glossary, client, launched = sys.argv[1:4]
-run = '{Launch}filename=%s commandLine=%s{/Launch}' % (quoteattr(client), quoteattr("'%s' 'launched client'" % launched))
+run = '{Launch}filename=%s commandLine=%s{/Launch}typed at launch' % (quoteattr(client), quoteattr("'%s' 'launched client'" % launched))
 entries = [("zqrun", run),
            ("zqgo", '{ActivateWindow}title="Launched Client"{/ActivateWindow}typed by tessary'),
-           ("zqmax", "{MaximizeClient}"), ("zqrest", "{RestoreClient}")]
+           ("zqmax", "{MaximizeClient}"), ("zqrest", "{RestoreClient}"),
+           ("zqdate", "{YearLongNumber}-{MonthLongNumber}-{DayLongNumber} {DayLongName}"),
+           ("zqsize", "{ToggleClientSize}")]
 text = open(glossary, encoding="latin-1").read()
 lines = "".join('<data short="%s" long=%s />\n' % (s, quoteattr(l)) for s, l in entries)
 open(glossary, "w", encoding="latin-1").write(text.replace("</entries>", lines + "</entries>"))
@@ -755,13 +757,16 @@ launched_up() {
 }
 wait_for 20 launched_up || fail "zqrun] did not launch the test client"
 wait_for 10 text_is 'thanks ' || fail "zqrun] left '$(text)' in the first client"
-echo "ok: a long form launches a program with its quoted arguments"
+launched_text_is() { [ "$(cat "$work/launched.txt" 2>/dev/null)" = "$1" ]; }
+# The rest of the long form waits until the new program takes input: it is typed into its window.
+wait_for 10 launched_text_is 'typed at launch ' ||
+  fail "after the launch the launched client shows '$(cat "$work/launched.txt")', the first '$(text)'"
+echo "ok: a long form launches a program with its quoted arguments and types into its window"
 # 2. Back in the first client, a long form activates the launched one by its title and types into it.
 first_in_front() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$first" ] || { xdotool windowactivate "$first" 2>/dev/null; return 1; }; }
 wait_for 10 first_in_front || fail "the first client did not come back to the front"
 xdotool type --delay 20 'zqgo]'
-launched_text_is() { [ "$(cat "$work/launched.txt" 2>/dev/null)" = "$1" ]; }
-wait_for 10 launched_text_is 'typed by tessary ' ||
+wait_for 10 launched_text_is 'typed at launch typed by tessary ' ||
   fail "the launched client shows '$(cat "$work/launched.txt")', the first '$(text)'"
 [ "$(xdotool getactivewindow)" = "$(launched_window)" ] || fail "the launched client is not in front"
 wait_for 10 text_is 'thanks ' || fail "zqgo] left '$(text)' in the first client"
@@ -779,8 +784,42 @@ restored() { size_is eval '[ "$WIDTH"x"$HEIGHT" = "$before" ]'; }
 wait_for 10 restored || fail "zqrest] left the client at $(xdotool getwindowgeometry "$(launched_window)"), not $before"
 echo "ok: RestoreClient gives the client its size again ($before)"
 # (the client takes the keys that erase the short forms a little after the X server has them)
-wait_for 10 launched_text_is 'typed by tessary ' || fail "the window commands typed '$(cat "$work/launched.txt")'"
+wait_for 10 launched_text_is 'typed at launch typed by tessary ' ||
+  fail "the window commands typed '$(cat "$work/launched.txt")'"
 launched_pid=$(xdotool getwindowpid "$(launched_window)" 2>/dev/null) && kill "$launched_pid" 2>/dev/null
+# 4. Date tokens print today's date in the user's locale (the program inherits this environment's).
+wait_for 10 first_in_front || fail "the first client did not come back to the front"
+today() { echo "$(date +%Y-%m-%d) $(date +%A)"; }
+before_date=$(today)
+xdotool type --delay 20 'zqdate]'
+dated() { text_is "thanks $before_date " || text_is "thanks $(today) "; }
+wait_for 10 dated || fail "zqdate] gave '$(text)', not 'thanks $before_date '"
+echo "ok: date tokens type today's date ($before_date)"
+# 5. ToggleClientSize: the client maximised, then alone on its monitor with the main window
+# minimised, then both restored.
+eval "$(xdotool getwindowgeometry --shell "$first")"; first_size="$WIDTH"x"$HEIGHT"
+first_wide() { eval "$(xdotool getwindowgeometry --shell "$first")"; [ "$WIDTH" -ge $((screen_width - 20)) ]; }
+first_restored() { eval "$(xdotool getwindowgeometry --shell "$first")"; [ "$WIDTH"x"$HEIGHT" = "$first_size" ]; }
+tessary_minimized() {
+  local w
+  for w in $(xdotool search --class '^Tessary$' 2>/dev/null); do
+    xprop -id "$w" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN && return 0
+  done
+  return 1
+}
+xdotool type --delay 20 'zqsize]'
+wait_for 10 first_wide || fail "zqsize] left the client at $(xdotool getwindowgeometry "$first")"
+# (the window manager keeps a maximised window at its monitor's size: the station stays over its
+# lower edge rather than beside it)
+echo "ok: ToggleClientSize maximises the client"
+xdotool type --delay 20 'zqsize]'
+wait_for 10 tessary_minimized || fail "the second zqsize] did not minimise the main window"
+first_wide || fail "the second zqsize] left the client at $(xdotool getwindowgeometry "$first")"
+xdotool type --delay 20 'zqsize]'
+not_minimized() { ! tessary_minimized; }
+wait_for 10 not_minimized || fail "the third zqsize] did not restore the main window"
+wait_for 10 first_restored || fail "the third zqsize] left the client at $(xdotool getwindowgeometry "$first"), not $first_size"
+echo "ok: then the client alone on the screen with the main window minimised, then both restored"
 
 elif [ "$mode" = input ]; then
 ends_with() { case "$(text)" in *"$1") return 0 ;; esac; return 1; }

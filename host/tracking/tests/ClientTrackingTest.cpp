@@ -502,6 +502,53 @@ TEST_F(TrackingScenario, AMaximisedClientSharesTheScreenWithTheStation) {
     EXPECT_EQ(trace.count(tt::ClientAloneFullScreen), 1);
 }
 
+TEST(ClientSizeToggle, StepsByPositioningAndTheStateOfBothWindows) {
+    using S = clientSizeStepT;
+    struct Case {
+        bool manual, mainMinimized, clientMaximized;
+        S step;
+    } cases[] = {
+        {false, false, false, S::DockMaximized},      {false, false, true, S::MinimizeMainAndFill},
+        {false, true, false, S::Fill},                {false, true, true, S::RestoreBoth},
+        {true, false, false, S::MinimizeMainAndFill}, {true, false, true, S::MinimizeMainAndFill},
+        {true, true, false, S::RestoreBoth},          {true, true, true, S::RestoreBoth},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clientSizeStep(c.manual, c.mainMinimized, c.clientMaximized), c.step)
+            << c.manual << c.mainMinimized << c.clientMaximized;
+}
+
+TEST_F(TrackingScenario, ToggleClientSizeGoesRoundFourStates) {
+    EXPECT_FALSE(tracking->toggleClientSize()) << "only while linked";
+    activate(a.edit);
+    desk.advance(100ms);
+    const Rect workArea = p.windows.monitors().front().workArea;
+
+    ASSERT_TRUE(tracking->toggleClientSize());
+    EXPECT_EQ(p.windows.showState(a.top), ShowState::Maximized);
+    EXPECT_EQ(rectOf(a.top), (Rect{0, 0, 1920, 920})) << "maximised beside the station";
+    EXPECT_EQ(rectOf(mainWindow), (Rect{0, 920, 1920, 1040}));
+
+    ASSERT_TRUE(tracking->toggleClientSize());
+    desk.runUntilIdle();
+    EXPECT_TRUE(host.minimized);
+    EXPECT_EQ(rectOf(a.top), workArea) << "alone on its monitor";
+    EXPECT_EQ(trace.count(tt::ClientAloneFullScreen), 1);
+
+    ASSERT_TRUE(tracking->toggleClientSize());
+    desk.runUntilIdle();
+    EXPECT_FALSE(host.minimized);
+    EXPECT_EQ(p.windows.showState(a.top), ShowState::Normal);
+    EXPECT_EQ(rectOf(a.top), (Rect{100, 100, 900, 700})) << "back where it was";
+
+    host.minimized = true;
+    ASSERT_TRUE(tracking->toggleClientSize());
+    desk.runUntilIdle();
+    EXPECT_TRUE(host.minimized) << "the main window stays minimised";
+    EXPECT_EQ(p.windows.showState(a.top), ShowState::Maximized);
+    EXPECT_EQ(rectOf(a.top), workArea);
+}
+
 // ---------------------------------------------------------------- the client goes away
 
 TEST_F(TrackingScenario, ADestroyedClientClearsTheContextAndUnlinks) {
