@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "glossary/GlossaryDef.h"
+
 namespace tes::engine {
 
 void ResumeStack::push(ResumeRest rest) {
@@ -23,6 +25,12 @@ std::optional<ResumeRest> ResumeStack::pop() {
 void ResumeStack::glossaryChanged(const glossaryT* glossary) {
     if (glossary == nullptr) return;
     if (std::any_of(rests_.begin(), rests_.end(), [glossary](const ResumeRest& r) { return r.glossary == glossary; }))
+        rests_.clear();
+}
+
+void ResumeStack::entriesReleased(const pairCollectionT& entries) {
+    if (std::any_of(rests_.begin(), rests_.end(),
+                    [&entries](const ResumeRest& r) { return r.glossary != nullptr && &r.glossary->pairs == &entries; }))
         rests_.clear();
 }
 

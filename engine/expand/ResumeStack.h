@@ -11,6 +11,7 @@
 
 namespace tes {
 class glossaryT;
+class pairCollectionT;
 }
 
 namespace tes::engine {
@@ -35,6 +36,9 @@ public:
     void clear() { rests_.clear(); }
     // A glossary changed: when one of the rests came from it, the whole stack is emptied.
     void glossaryChanged(const glossaryT* glossary);
+    // The entries of a glossary are about to be freed (a reload, a close): the same, for the
+    // glossary that holds them. Every rest's glossary is alive here, since its release comes first.
+    void entriesReleased(const pairCollectionT& entries);
 
     bool empty() const { return rests_.empty(); }
     std::size_t size() const { return rests_.size(); }

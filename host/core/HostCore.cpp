@@ -223,6 +223,10 @@ bool HostCore::start(const hostStartT& start) {
         });
     resolveSources_->setWindowSource([this] { return pickableWindows(platform_.windows); });
     resolution_ = std::make_unique<engine::LongFormResolution>(*resolveSources_, *dateTokens_);
+    // A reload or a close of any glossary frees its entries: the rests stopped in them are forgotten.
+    pairCollectionT::setClearHook([this](const pairCollectionT& entries) {
+        if (resolution_) resolution_->resumeStack().entriesReleased(entries);
+    });
     pickItems_ = std::make_unique<engine::PickItems>(*resolveSources_, *resolveSources_,
                                                      resolution_->snippetLoopGlossary());
     suggestions_->setPickListBuilder(pickItems_.get());
@@ -296,6 +300,7 @@ void HostCore::stop() {
     highlights_.reset();
     if (suggestions_) suggestions_->setPickListBuilder(nullptr);
     pickItems_.reset();
+    pairCollectionT::setClearHook({});
     resolution_.reset();
     // The pick-list glossaries go back to the pool before it stops.
     resolveSources_.reset();

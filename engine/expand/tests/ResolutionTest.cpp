@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/expand/PassThroughResolution.h"
+#include "glossary/GlossaryDef.h"
 
 namespace tes::engine {
 namespace {
@@ -151,6 +152,18 @@ TEST(ResumeStack, AChangedGlossaryEmptiesItWhenARestCameFromIt) {
     stack.glossaryChanged(other);
     EXPECT_EQ(stack.size(), 2u);
     stack.glossaryChanged(mine);
+    EXPECT_TRUE(stack.empty());
+}
+
+TEST(ResumeStack, ReleasedEntriesEmptyItWhenARestCameFromTheirGlossary) {
+    const glossaryT mine("mine.xglo");
+    const glossaryT other("other.xglo");
+    ResumeStack stack;
+    stack.push({"a", &other, false});
+    stack.entriesReleased(mine.pairs);
+    EXPECT_EQ(stack.size(), 1u);
+    stack.push({"b", &mine, false});
+    stack.entriesReleased(other.pairs);
     EXPECT_TRUE(stack.empty());
 }
 

@@ -3,6 +3,7 @@
 // and glossaries written for the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,6 +98,19 @@ TEST_F(HostScenario, AnEntryClosesItsOwnGlossaryAndTheProductionGoesOn) {
     // Its entries are gone from the suggestions: the short form is typed as it is.
     type("zqcg;");
     EXPECT_EQ(host_->clientText(), "closing done zqcg; ");
+}
+
+TEST_F(HostScenario, AReloadedGlossaryForgetsTheStoppedRestsThatCameFromIt) {
+    start({{"zqst", "A{Stop}B"}, {"zqrs", "{Resume}"}});
+    type("zqst; zqrs;");
+    const std::string resumed = host_->clientText();
+    EXPECT_EQ(std::count(resumed.begin(), resumed.end(), 'B'), 1) << resumed;
+    type("zqst;");
+    ASSERT_TRUE(host_->core().glossaries().handler.reloadCurrent());
+    type("zqrs;");
+    const std::string after = host_->clientText();
+    EXPECT_EQ(std::count(after.begin(), after.end(), 'B'), 1) << "the rest was resumed after the reload: " << after;
+    EXPECT_EQ(std::count(after.begin(), after.end(), 'A'), 2) << after;
 }
 
 TEST_F(HostScenario, EditGlossaryIncludesWritesTheIncludeListOfTheGlossaryItNames) {
