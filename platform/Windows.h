@@ -32,6 +32,13 @@ struct Monitor {
     bool primary = false;
 };
 
+// A window's icon as its program gives it: width × height pixels, 0xAARRGGBB, row by row.
+struct WindowIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+
 enum class WindowEvent {
     Foreground,      // a window became the foreground window
     MinimizeEnd,     // a window was restored from minimised
@@ -98,6 +105,8 @@ public:
     virtual std::vector<WindowId> topLevelWindows() const { return {}; }
     // A window's title (UTF-8); empty when it has none.
     virtual std::string windowTitle(WindowId /*window*/) const { return {}; }
+    // The window's icon closest to `size` pixels high; nothing when it has none.
+    virtual std::optional<WindowIcon> windowIcon(WindowId /*window*/, int /*size*/) const { return std::nullopt; }
     // Turns the mouse wheel where the pointer is: positive notches away from the user. False when the
     // desktop cannot.
     virtual bool scrollWheel(int /*notches*/) { return false; }

@@ -1,7 +1,9 @@
 #include "host/gui/MainMenus.h"
 
 #include <QFont>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QWidgetAction>
 #include <filesystem>
 
@@ -39,17 +41,31 @@ bool isNetworkPath(const std::string& path) {
     return path.starts_with("\\\\") || path.starts_with("//") || path.find("://") != std::string::npos;
 }
 
-// The banner of the link and dock menus: the client's name in Tahoma 8, cut to 300 pixels.
+// The banner of the link and dock menus: the client's icon, and its name in Tahoma 8 cut to 300
+// pixels.
 void addBanner(QMenu& menu, const clientBannerT& banner) {
-    auto* label = new QLabel(&menu);
+    auto* strip = new QWidget(&menu);
+    strip->setStyleSheet(QStringLiteral("background-color: #000080;"));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(6, 3, 6, 3);
+    row->setSpacing(6);
+    if (!banner.icon.isNull()) {
+        constexpr int kIconSide = 24;
+        auto* icon = new QLabel(strip);
+        icon->setPixmap(QPixmap::fromImage(
+            banner.icon.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        row->addWidget(icon);
+    }
+    auto* label = new QLabel(strip);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     label->setFont(font);
     const QString name = banner.name.empty() ? QStringLiteral("Tessary") : QString::fromStdString(banner.name);
     label->setText(QFontMetrics(font).elidedText(name, Qt::ElideRight, 300));
-    label->setStyleSheet(QStringLiteral("color: white; background-color: #000080; padding: 3px 6px;"));
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    row->addWidget(label, 1);
     auto* action = new QWidgetAction(&menu);
-    action->setDefaultWidget(label);
+    action->setDefaultWidget(strip);
     action->setEnabled(false);
     menu.addAction(action);
 }

@@ -3,6 +3,7 @@
 // station's). Each builder fills a menu from what the menu shows (its state) and what its items do
 // (the actions): an item whose action is empty is shown disabled, so that items of windows the
 // program does not have yet stay in place. Every item carries its help context number.
+#include <QImage>
 #include <QMenu>
 #include <array>
 #include <functional>
@@ -61,9 +62,10 @@ struct glossaryMenuStateT {
     std::vector<std::string> recent; // [Recent Active Glossaries], in list order
 };
 
-// The name of the banner of the link and dock menus (client program and title).
+// The banner of the link and dock menus: the client's icon and name (program or title).
 struct clientBannerT {
     std::string name;  // UTF-8
+    QImage icon;       // null: none
 };
 
 // The property of each item that holds its help context number.

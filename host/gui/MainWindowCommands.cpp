@@ -381,8 +381,15 @@ clientBannerT MainWindowCommands::clientBanner() {
     const clientConfigT& config = currentClientConfig();
     if (!config.hasClient()) return {};
     const platform::WindowId client = host_.core.tracking().clientWindow();
-    const std::string title = host_.core.platform().windows.windowTitle(client);  // UTF-8
-    return {title.empty() ? toUtf8(config.client().executableName) : title};
+    const platform::Windows& windows = host_.core.platform().windows;
+    const std::string title = windows.windowTitle(client);  // UTF-8
+    clientBannerT banner{title.empty() ? toUtf8(config.client().executableName) : title, {}};
+    constexpr int kIconSize = 32;
+    if (std::optional<platform::WindowIcon> icon = windows.windowIcon(client, kIconSize))
+        banner.icon = QImage(reinterpret_cast<const uchar*>(icon->argb.data()), icon->width, icon->height,
+                             QImage::Format_ARGB32)
+                          .copy();
+    return banner;
 }
 
 captionStateT MainWindowCommands::captionState(bool mainWindowInFront) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/VirtualKeys.h"
+#include "platform/x11/NetWmIcon.h"
 #include "platform/x11/X11Windows.h"
 
 #include <X11/Xatom.h>
@@ -415,6 +416,18 @@ std::vector<WindowId> X11Windows::topLevelWindows() const {
         if (w != kNoWindow && isVisible(w)) windows.push_back(w);
     }
     return windows;
+}
+
+std::optional<WindowIcon> X11Windows::windowIcon(WindowId window, int size) const {
+    if (window == kNoWindow) return std::nullopt;
+    // Room for a few icons up to 256 pixels; a larger list is read as far as it goes.
+    constexpr long kMaxItems = 4 * (2 + 256 * 256);
+    const Atom icon = const_cast<X11Connection&>(conn_).atom("_NET_WM_ICON");
+    for (Window w : {static_cast<Window>(window), static_cast<Window>(clientOf(window))}) {
+        const std::vector<unsigned long> data = readCardinals(conn_.display(), w, icon, XA_CARDINAL, kMaxItems);
+        if (std::optional<WindowIcon> picked = pickNetWmIcon(data, size)) return picked;
+    }
+    return std::nullopt;
 }
 
 std::string X11Windows::windowTitle(WindowId window) const {

@@ -75,6 +75,7 @@ public:
     // and 5 through XTest.
     std::vector<WindowId> topLevelWindows() const override;
     std::string windowTitle(WindowId window) const override;
+    std::optional<WindowIcon> windowIcon(WindowId window, int size) const override;
     bool scrollWheel(int notches) override;
     SubscriptionId subscribe(WindowEventCallback callback) override;
     void unsubscribe(SubscriptionId id) override;

@@ -1,5 +1,8 @@
 // The main window's menus: their items in order, which are enabled, and what choosing one does.
 #include <QAction>
+#include <QLabel>
+#include <QWidgetAction>
+#include <algorithm>
 #include <QMenu>
 
 #include "host/gui/MainMenus.h"
@@ -68,10 +71,10 @@ TEST(MainMenus, ItemsInOrderAndDisabledWithoutTheirWindow) {
     EXPECT_EQ(menuItemTexts(help), (Texts{"&Contents... (off)", "&Keyboard Shortcuts... (off)", "-", "Tip du &Jour... (off)",
                                           "&Productivity... (off)", "-", "&About Tessary... (off)"}));
     QMenu link;
-    buildLinkMenu(link, {}, {"client"});
+    buildLinkMenu(link, {}, {"client", {}});
     EXPECT_EQ(menuItemTexts(link), (Texts{"Link (off)", "Suspend Link (off)", "Unlink (off)"}));
     QMenu dock;
-    buildDockMenu(dock, {}, {"client"});
+    buildDockMenu(dock, {}, {"client", {}});
     EXPECT_EQ(menuItemTexts(dock), (Texts{"Dock (off)", "Undock (off)"}));
 
     recordingActionsT recorder;
@@ -134,7 +137,7 @@ TEST(MainMenus, EachItemRunsItsActionWithItsArguments) {
     };
     const auto glossary = [](QMenu& m, const menuActionsT& a) { buildGlossaryMenu(m, a, everything()); };
     const auto client = [](void (*build)(QMenu&, const menuActionsT&, const clientBannerT&)) {
-        return [build](QMenu& m, const menuActionsT& a) { build(m, a, {"A client"}); };
+        return [build](QMenu& m, const menuActionsT& a) { build(m, a, {"A client", {}}); };
     };
     const std::vector<caseT> cases = {
         {buildOptionsMenu, "&Visual Configuration Wizard...", "wizard", 6104},
@@ -167,6 +170,30 @@ TEST(MainMenus, EachItemRunsItsActionWithItsArguments) {
     }
 }
 
+// A client icon: a blue disc on transparent ground.
+QImage clientIcon() {
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) < 196) icon.setPixel(x, y, qRgb(80, 160, 255));
+    return icon;
+}
+
+TEST(MainMenus, TheClientMenusBannerShowsTheClientsIconBesideItsName) {
+    recordingActionsT recorder;
+    for (const QImage& icon : {clientIcon(), QImage()}) {
+        QMenu menu;
+        buildLinkMenu(menu, recorder.actions(), {"A client", icon});
+        const auto* banner = qobject_cast<const QWidgetAction*>(menu.actions().front());
+        ASSERT_NE(banner, nullptr);
+        const QList<QLabel*> labels = banner->defaultWidget()->findChildren<QLabel*>();
+        const bool hasPicture = std::any_of(labels.begin(), labels.end(), [](const QLabel* l) { return !l->pixmap().isNull(); });
+        EXPECT_EQ(hasPicture, !icon.isNull());
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel* l) { return l->text() == "A client"; }));
+    }
+}
+
 }  // namespace
 }  // namespace tes::host
 
@@ -183,8 +210,8 @@ TEST(MainMenusScreenshots, EveryMenu) {
         {"options", [&](QMenu& m) { buildOptionsMenu(m, actions); }},
         {"glossary", [&](QMenu& m) { buildGlossaryMenu(m, actions, state); }},
         {"help", [&](QMenu& m) { buildHelpMenu(m, actions); }},
-        {"link", [&](QMenu& m) { buildLinkMenu(m, actions, {"tessary desktop test - TesTestClient"}); }},
-        {"dock", [&](QMenu& m) { buildDockMenu(m, actions, {"tessary desktop test"}); }},
+        {"link", [&](QMenu& m) { buildLinkMenu(m, actions, {"tessary desktop test - TesTestClient", clientIcon()}); }},
+        {"dock", [&](QMenu& m) { buildDockMenu(m, actions, {"tessary desktop test", {}}); }},
     };
     for (const auto& [name, build] : menus) {
         QMenu menu;
