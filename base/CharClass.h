@@ -28,6 +28,9 @@ inline constexpr std::uint8_t PhraseExpander = 13;
 const ByteTable& charClassTable();
 
 inline std::uint8_t charClass(char c) { return charClassTable()[static_cast<unsigned char>(c)]; }
+
+// '0' to '9' only (no locale).
+constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 // Class 3 or less.
 inline bool isLetterOrDigit(char c) { return charClass(c) <= 3; }
 // Class 6 or less.

@@ -48,6 +48,9 @@ function(tes_library name)
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE tes_options)
+  # A library's files share most of their headers (Qt's above all): compiled in batches they are
+  # parsed once per batch.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 # tes_executable(NAME SOURCES ... [LIBS ...])

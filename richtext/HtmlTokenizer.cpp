@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/CharClass.h"
 #include "base/Text.h"
 #include "richtext/HtmlEntities.h"
 #include "richtext/Utf8.h"
@@ -13,8 +14,7 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHexDigit(char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -69,7 +69,7 @@ std::size_t entityLength(std::string_view s, std::size_t pos, std::string_view& 
         const bool hex = j < s.size() && (s[j] == 'x' || s[j] == 'X');
         if (hex) ++j;
         std::size_t k = j;
-        while (k < s.size() && (hex ? isHexDigit(s[k]) : isDigit(s[k]))) ++k;
+        while (k < s.size() && (hex ? isHexDigit(s[k]) : isAsciiDigit(s[k]))) ++k;
         if (k == j) return 0;
         name = s.substr(i, k - i);
         if (k < s.size() && s[k] == ';') ++k;
@@ -77,7 +77,7 @@ std::size_t entityLength(std::string_view s, std::size_t pos, std::string_view& 
     }
     if (!isAlpha(s[i])) return 0;
     std::size_t k = i;
-    while (k < s.size() && (isAlpha(s[k]) || isDigit(s[k]))) ++k;
+    while (k < s.size() && (isAlpha(s[k]) || isAsciiDigit(s[k]))) ++k;
     if (k < s.size() && s[k] == ';') {
         name = s.substr(i, k - i);
         return k + 1 - pos;
@@ -274,7 +274,7 @@ std::optional<std::u16string> decodeHtmlEntity(const HtmlToken& entity) {
         char32_t value = 0;
         for (std::size_t i = hex ? 2 : 1; i < name.size(); ++i) {
             const char c = name[i];
-            const unsigned digit = isDigit(c) ? static_cast<unsigned>(c - '0')
+            const unsigned digit = isAsciiDigit(c) ? static_cast<unsigned>(c - '0')
                                               : static_cast<unsigned>(lowerAscii(c) - 'a' + 10);
             value = std::min<char32_t>(value * (hex ? 16 : 10) + digit, 0x110000);
         }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/CharClass.h"
 #include "base/Text.h"
 #include "richtext/Rtf.h"
 
@@ -26,7 +27,6 @@ constexpr int kMaxFontSize = 3276;  // half-points, the largest size word proces
 constexpr char16_t kReplacement = 0xFFFD;
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -201,12 +201,12 @@ private:
             const std::size_t start = pos_;
             while (pos_ < in_.size() && isAsciiLetter(in_[pos_])) ++pos_;
             Token token = makeToken(TokenKind::ControlWord, in_.substr(start, pos_ - start));
-            const bool negative = pos_ + 1 < in_.size() && in_[pos_] == '-' && isDigit(in_[pos_ + 1]);
+            const bool negative = pos_ + 1 < in_.size() && in_[pos_] == '-' && isAsciiDigit(in_[pos_ + 1]);
             if (negative) ++pos_;
-            if (pos_ < in_.size() && isDigit(in_[pos_])) {
+            if (pos_ < in_.size() && isAsciiDigit(in_[pos_])) {
                 // Saturates instead of overflowing; an absurd number is then refused by its word.
                 long long value = 0;
-                while (pos_ < in_.size() && isDigit(in_[pos_])) {
+                while (pos_ < in_.size() && isAsciiDigit(in_[pos_])) {
                     value = std::min<long long>(value * 10 + (in_[pos_] - '0'), 1LL << 40);
                     ++pos_;
                 }

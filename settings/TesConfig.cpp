@@ -28,7 +28,7 @@ struct configStateT {
     std::optional<tessaryConfigT> active;
 };
 
-configStateT& state() {
+configStateT& configState() {
     static configStateT s;
     return s;
 }
@@ -126,11 +126,11 @@ configEnvironmentT detectEnvironment() {
     return env;
 }
 
-void setConfigEnvironment(configEnvironmentT environment) { state().environment = std::move(environment); }
+void setConfigEnvironment(configEnvironmentT environment) { configState().environment = std::move(environment); }
 
 const configEnvironmentT& configEnvironment() {
-    if (!state().environment) state().environment = detectEnvironment();
-    return *state().environment;
+    if (!configState().environment) configState().environment = detectEnvironment();
+    return *configState().environment;
 }
 
 commandLineT parseCommandLine(const std::vector<std::string>& arguments) {
@@ -244,18 +244,18 @@ bool applyConfig(const commandLineT& switches) {
     return true;
 }
 
-void setActiveConfig(const tessaryConfigT& config) { state().active = config; }
+void setActiveConfig(const tessaryConfigT& config) { configState().active = config; }
 
-bool hasActiveConfig() { return state().active.has_value(); }
+bool hasActiveConfig() { return configState().active.has_value(); }
 
 const tessaryConfigT& activeConfig() {
     static const tessaryConfigT none;
-    return state().active ? *state().active : none;
+    return configState().active ? *configState().active : none;
 }
 
 void resetConfigForTests() {
-    state().active.reset();
-    state().environment.reset();
+    configState().active.reset();
+    configState().environment.reset();
 }
 
 bool saveMainSettingsCopy(std::string_view destination) {

@@ -17,7 +17,7 @@ struct optionsStateT {
     int pixelsPerInch = 96;
 };
 
-optionsStateT& state() {
+optionsStateT& optionsState() {
     static optionsStateT s;
     return s;
 }
@@ -138,9 +138,9 @@ bool saveToMainSettings(const std::function<void(iniTextT&)>& edit) {
 
 }  // namespace
 
-void setScreenPixelsPerInch(int pixelsPerInch) { state().pixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : 96; }
+void setScreenPixelsPerInch(int pixelsPerInch) { optionsState().pixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : 96; }
 
-int screenPixelsPerInch() { return state().pixelsPerInch; }
+int screenPixelsPerInch() { return optionsState().pixelsPerInch; }
 
 int scaleToScreen(int valueAt96, int pixelsPerInch) {
     const std::int64_t product = static_cast<std::int64_t>(valueAt96) * pixelsPerInch;
@@ -259,12 +259,12 @@ tessaryOptionsT readOptions(const iniTextT& ini, int pixelsPerInch, calendarDate
 }
 
 void readAllOptions() {
-    state().options = readOptions(loadIniText(mainSettingsFile()), state().pixelsPerInch, todayDate());
+    optionsState().options = readOptions(loadIniText(mainSettingsFile()), optionsState().pixelsPerInch, todayDate());
 }
 
-const tessaryOptionsT& options() { return state().options; }
+const tessaryOptionsT& options() { return optionsState().options; }
 
-tessaryOptionsT& mutableOptions() { return state().options; }
+tessaryOptionsT& mutableOptions() { return optionsState().options; }
 
 bool writeOptionValue(std::string_view section, std::string_view key, bool value) {
     return TSafeIniFile::writeBoolean(mainSettingsFile(), section, key, value);

@@ -43,7 +43,6 @@ char32_t codePointOf(const TypedChar& typed) {
 
 std::string spaces(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ' '); }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -181,7 +180,7 @@ void Expander::applyTypingRules(KeyState& key, const TypingCtxt& context, std::u
             break;
         case charclass::Digit:
             // "3." and its spaces, then 5, reads "3.5".
-            if ((last == ',' || last == '.' || last == ':') && isDigit(beforeLast)) key.spacesToRemove = pending;
+            if ((last == ',' || last == '.' || last == ':') && isAsciiDigit(beforeLast)) key.spacesToRemove = pending;
             break;
         case charclass::Hyphen:
             if (last == ':' || last == ';') key.spacesToRemove = pending;

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "base/Case.h"
+#include "base/CharClass.h"
 #include "glossary/GlossaryDef.h"
 #include "glossary/PairDef.h"
 
 namespace tes::engine {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A search key of at least two characters, so that the words-and-phrases order compares it as a
 // phrase: a one-character prefix is followed by the byte 1, below every stored short-form byte.
@@ -265,7 +265,7 @@ void addSingles(const glossaryT& singles, char c, int limit, singlesTargetT targ
         const pairT* p = items[i];
         const std::string_view shortForm = p->shortView();
         if (shortForm.empty() || shortForm.front() != c) break;
-        const int cls = isDigit(c) ? 1 : shortForm == p->longView() ? 4 : 2;
+        const int cls = isAsciiDigit(c) ? 1 : shortForm == p->longView() ? 4 : 2;
         const bool wanted = target == singlesTargetT::WordList
                                 ? cls == 1 || (cls == 2 && !displaySinglesInPhraseTable)
                                 : cls == 4 || (cls == 2 && displaySinglesInPhraseTable);

@@ -19,13 +19,12 @@ adviceInfoT clearRecord() {
     return record;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The row a final digit selects: 1 gives row 0 ... 9 row 8, and 0 row 9; -1 without one.
 int digitRow(const adviceInfoT& advice, std::string_view w) {
     if (advice.typedChar.size() != 1 || w.empty()) return -1;
     const char c = advice.typedChar.front();
-    if (!isDigit(c) || w.back() != c) return -1;
+    if (!isAsciiDigit(c) || w.back() != c) return -1;
     return c == '0' ? 9 : c - '1';
 }
 
@@ -172,7 +171,7 @@ void SuggestionEngine::updateBackspace(suggestionTableT table, const adviceInfoT
         if (erased.size() == 1) {
             const char folded = foldChar(erased.front());
             restore = top.key.size() == w.size() + 1 && top.key.compare(0, w.size(), w) == 0 && top.key.back() == folded;
-            if (!restore && top.digitMode && isDigit(erased.front()))
+            if (!restore && top.digitMode && isAsciiDigit(erased.front()))
                 restore = w.compare(0, top.key.size(), top.key) == 0 && top.key.size() <= w.size();
         }
         if (restore && list.popHistory()) return;
