@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -15,6 +14,7 @@
 #include "glossary/gui/EntryEditorForm.h"
 #include "glossary/maint/tests/MaintTestUtil.h"
 #include "production/dates/gui/CustomDateTimeEditor.h"
+#include "production/dates/gui/tests/MenuScreenshot.h"
 
 namespace tes::gui {
 namespace {
@@ -89,24 +89,8 @@ TEST_F(EntryEditorDates, DateMenuAsTheUserSeesIt) {
     if (!locale.valid()) GTEST_SKIP() << "en_US.UTF-8 is not installed";
     EntryEditorForm editor(maint, &computer, request(entryEditorModeT::Add), nullptr, context());
     editor.longFormEdit().setPlainText("See you on {Long_Date}+1{/Long_Date}.");
-    editor.show();
-    QApplication::processEvents();
-    auto* bar = editor.findChild<QMenuBar*>();
-    QMenu& menu = editor.dateTimeMenus().dateMenu();
-    const QRect title = bar->actionGeometry(menu.menuAction());
-    menu.popup(bar->mapToGlobal(title.bottomLeft()));
-    QApplication::processEvents();
-    // The menu is a window of its own: drawn over the dialog where it opened.
-    const QPixmap dialog = editor.grab(), popup = menu.grab();
-    const QPoint at = bar->mapTo(&editor, title.bottomLeft());
-    QPixmap shot(std::max(dialog.width(), at.x() + popup.width()), std::max(dialog.height(), at.y() + popup.height()));
-    shot.fill(Qt::darkGray);
-    {
-        QPainter painter(&shot);
-        painter.drawPixmap(0, 0, dialog);
-        painter.drawPixmap(at, popup);
-    }
-    menu.hide();
+    const QPixmap shot =
+        qt::withMenuOpen(editor, *editor.findChild<QMenuBar*>(), editor.dateTimeMenus().dateMenu());
     QDir().mkpath(QStringLiteral(TES_SCREENSHOT_DIR));
     EXPECT_TRUE(shot.save(QStringLiteral(TES_SCREENSHOT_DIR "/entry-editor-date-menu.png")));
 #else

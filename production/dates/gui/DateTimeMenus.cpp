@@ -41,14 +41,12 @@ QMenu* addDateTimeMenu(QMenuBar& bar, const QString& title, std::vector<dateTime
 
 DateTimeMenus::DateTimeMenus(QMenuBar& bar, dateTimeContextT context, insertKeysFn insert)
     : QObject(&bar), context_(std::move(context)), resolver_(context_), insert_(std::move(insert)) {
-    auto dates = [](const char* day, const char* content) {
-        return std::vector<dateTimeItemT>{
-            {QStringLiteral("%1 Short Date").arg(QLatin1String(day)), writeCommand("Short_Date", content)},
-            {QStringLiteral("%1 Long Date").arg(QLatin1String(day)), writeCommand("Long_Date", content)}};
-    };
+    static constexpr std::pair<const char*, const char*> days[] = {{"Yesterday", "-1"}, {"Today", "0"}, {"Tomorrow", "+1"}};
     std::vector<dateTimeItemT> dateItems;
-    for (const auto& [day, content] : {std::pair{"Yesterday", "-1"}, {"Today", "0"}, {"Tomorrow", "+1"}})
-        for (dateTimeItemT& item : dates(day, content)) dateItems.push_back(std::move(item));
+    for (const auto& [day, content] : days) {
+        dateItems.push_back({QStringLiteral("%1 Short Date").arg(QLatin1String(day)), writeCommand("Short_Date", content)});
+        dateItems.push_back({QStringLiteral("%1 Long Date").arg(QLatin1String(day)), writeCommand("Long_Date", content)});
+    }
     date_ = addDateTimeMenu(bar, QStringLiteral("Date"), std::move(dateItems), resolver_, insert_);
     addCustomItem(*date_, QStringLiteral("Custom Date..."));
 

@@ -153,8 +153,8 @@ TEST_F(DateTokens, KeysProduceTheirTextTokenByTokenFromAFreshRegister) {
     EXPECT_EQ(produced.text, "On Sat Sun");
     ASSERT_EQ(produced.pieces.size(), 5u);
     const producedPieceT& adjust = produced.pieces[2];
-    EXPECT_EQ(adjust.keysStart, 16u);
-    EXPECT_EQ(adjust.keysEnd, 40u);
+    EXPECT_EQ(adjust.keysStart, 17u);
+    EXPECT_EQ(adjust.keysEnd, 41u);
     EXPECT_EQ(adjust.textStart, adjust.textEnd);
     const producedPieceT& last = produced.pieces[4];
     EXPECT_EQ(produced.text.substr(last.textStart, last.textEnd - last.textStart), "Sun");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QMenu>
@@ -15,9 +16,12 @@
 
 #include "base/testing/QtTestApp.h"
 #include "production/dates/gui/CustomDateTimeEditor.h"
+#include "production/dates/gui/tests/MenuScreenshot.h"
 
 namespace tes::gui {
 namespace {
+
+using namespace tes::testing;
 
 QMenu* menuOf(QMenuBar& bar, const QString& title) {
     for (QAction* action : bar.actions())
@@ -208,9 +212,12 @@ TEST_F(DateTimeEditing, Screenshot) {
         "Meeting on {DayLongName}, {MonthLongName} {DayShortNumber}{DayOrdinalIndicator}\n"
         "{AdjustWeek}+1{/AdjustWeek}Follow-up: {DayShortName} {ShortDate} at {Hour12ShortNumber}{AM_PM_string}{/AM_PM_string}");
     putCaret(editor, int(editor.keysEdit().toPlainText().indexOf("{ShortDate}")) + 2);
-    editor.show();
     QDir().mkpath(QStringLiteral(TES_SCREENSHOT_DIR));
+    editor.show();
+    QApplication::processEvents();
     EXPECT_TRUE(editor.grab().save(QStringLiteral(TES_SCREENSHOT_DIR "/custom-date-time-editor.png")));
+    const QPixmap hourMenu = qt::withMenuOpen(editor, editor.menus(), *menuOf(editor.menus(), "Hour"));
+    EXPECT_TRUE(hourMenu.save(QStringLiteral(TES_SCREENSHOT_DIR "/custom-date-time-editor-hour-menu.png")));
 #else
     GTEST_SKIP();
 #endif
