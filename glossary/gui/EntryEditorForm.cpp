@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -122,7 +124,7 @@ std::string richTextDisplayForm(std::string_view longForm) {
 }
 
 EntryEditorForm::EntryEditorForm(GlossaryMaint& maint, shortFormComputerT* computer, entryEditorRequestT request,
-                                 QWidget* parent)
+                                 QWidget* parent, dateTimeContextT dateTimes)
     : QDialog(parent), maint_(maint), computer_(computer), request_(std::move(request)) {
     type_ = typeOf(maint_.pool(), request_.file);
     setWindowTitle(qText(entryEditorCaption(request_.mode, request_.targetFile)));
@@ -174,7 +176,15 @@ EntryEditorForm::EntryEditorForm(GlossaryMaint& maint, shortFormComputerT* compu
     path->setToolTip(qText(request_.file));
     status->addWidget(path, 1);
 
+    // The menus have no mnemonics or shortcuts: every key stays with the editors.
+    auto* menus = new QMenuBar(this);
+    dateTimeMenus_ = new DateTimeMenus(*menus, std::move(dateTimes), [this](const std::string& keys) {
+        long_->insertPlainText(qText(keys));
+        long_->setFocus();
+    });
+
     auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
     layout->addLayout(form);
     layout->addWidget(moveToTop_);
     layout->addWidget(buttons);
@@ -195,6 +205,9 @@ EntryEditorForm::EntryEditorForm(GlossaryMaint& maint, shortFormComputerT* compu
     const bool hotkeys = type_ == glossaryTypeT::HOTKEY_GLOSSARY_TYPE;
     short_->setText(qText(hotkeys ? shown.shortForm : lowerAscii(shown.shortForm)));
     display_->setText(qText(shown.displayForm));
+    const bool longFormEditable = editing() && !shield;
+    dateTimeMenus_->dateMenu().menuAction()->setEnabled(longFormEditable);
+    dateTimeMenus_->timeMenu().menuAction()->setEnabled(longFormEditable);
     if (!editing()) {
         long_->setReadOnly(true);
         short_->setReadOnly(true);

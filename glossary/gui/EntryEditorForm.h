@@ -1,13 +1,15 @@
 #pragma once
 // The entry editor: adds, edits, deletes or transfers one entry of a glossary. The long form is a
-// plain multi-line editor; the short form follows the type's rules as it is typed (letters folded,
-// ";" and "*" give the computed short form and identifier in words-and-phrases glossaries). OK runs
-// the operation of the mode; a refusal is shown and the dialog stays open.
+// plain multi-line editor; its Date and Time menus insert commands at its caret. The short form
+// follows the type's rules as it is typed (letters folded, ";" and "*" give the computed short form
+// and identifier in words-and-phrases glossaries). OK runs the operation of the mode; a refusal is
+// shown and the dialog stays open.
 #include <QDialog>
 #include <string>
 
 #include "glossary/maint/GlossaryMaint.h"
 #include "glossary/maint/ShortFormRules.h"
+#include "production/dates/gui/DateTimeMenus.h"
 
 class QCheckBox;
 class QKeyEvent;
@@ -30,9 +32,10 @@ struct entryEditorRequestT {
 
 class EntryEditorForm final : public QDialog {
 public:
-    // computer: the user's short-form rules (none: no computed short forms).
+    // computer: the user's short-form rules (none: no computed short forms). dateTimes: what the
+    // Date and Time menus read.
     EntryEditorForm(GlossaryMaint& maint, shortFormComputerT* computer, entryEditorRequestT request,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, dateTimeContextT dateTimes = {});
 
     glossaryTypeT glossaryType() const { return type_; }
     // The forms as OK would take them.
@@ -44,6 +47,7 @@ public:
     QLineEdit& shortFormEdit() const { return *short_; }
     QLineEdit& displayFormEdit() const { return *display_; }
     QCheckBox& moveToTopBox() const { return *moveToTop_; }
+    DateTimeMenus& dateTimeMenus() const { return *dateTimeMenus_; }
 
     void accept() override;
 
@@ -67,6 +71,7 @@ private:
     QLineEdit* short_ = nullptr;
     QLineEdit* display_ = nullptr;
     QCheckBox* moveToTop_ = nullptr;
+    DateTimeMenus* dateTimeMenus_ = nullptr;
     bool automaticShortForm_ = false;
     maintResultT result_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "production/KeyDef.h"
+#include "production/dates/DateTimeKeys.h"
 
 namespace tes::dates {
 namespace {
@@ -131,6 +132,32 @@ TEST_F(DateTokens, ShortAndLongDateWithDaysLeaveTheRegisterAlone) {
     EXPECT_EQ(eval(sk::ShortDate, "soon"), "01/01/2021");
     EXPECT_EQ(eval(sk::ShortDate, ""), "01/01/2021");
     EXPECT_EQ(tokens_->registerValue(), 0);
+}
+
+TEST_F(DateTokens, KeysProduceTheirTextTokenByTokenFromAFreshRegister) {
+    useLocale("en_US.UTF-8");
+    clock_.set(at("2026-01-31 15:00:00"));
+    struct Case { const char* keys; const char* text; };
+    const Case cases[] = {
+        {"{AdjustDay}-1{/AdjustDay}{DayLongName}, {DayLongName}", "Friday, Friday"},
+        {"{AdjustMonth}+1{/AdjustMonth}{ShortDate}", "02/28/2026"},
+        {"Due {Long_Date}7{/Long_Date} at {ShortTime}", "Due Saturday, February 7, 2026 at 03:00 PM"},
+        {"{AM_PM_string}AM|PM{/AM_PM_string}\n{Enter}", "PM\n{Enter}"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(produceDateTimeKeys(c.keys, *tokens_).text, c.text) << c.keys;
+
+    // An earlier preview's adjustments do not carry over.
+    produceDateTimeKeys("{AdjustYear}5{/AdjustYear}", *tokens_);
+    const producedTextT produced = produceDateTimeKeys("On {DayShortName}{AdjustDay}1{/AdjustDay} {DayShortName}", *tokens_);
+    EXPECT_EQ(produced.text, "On Sat Sun");
+    ASSERT_EQ(produced.pieces.size(), 5u);
+    const producedPieceT& adjust = produced.pieces[2];
+    EXPECT_EQ(adjust.keysStart, 17u);
+    EXPECT_EQ(adjust.keysEnd, 41u);
+    EXPECT_EQ(adjust.textStart, adjust.textEnd);
+    const producedPieceT& last = produced.pieces[4];
+    EXPECT_EQ(produced.text.substr(last.textStart, last.textEnd - last.textStart), "Sun");
 }
 
 TEST(DayOrdinal, FollowsTheLastDigitExceptTheTeens) {
