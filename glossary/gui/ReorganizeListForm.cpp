@@ -53,7 +53,9 @@ ReorganizeListForm::ReorganizeListForm(const std::vector<std::string>& files, in
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("The active glossaries, in the order the glossary list shows them (drag or use Up and Down):"), this));
+    auto* hint = new QLabel(tr("The active glossaries in their order (drag one, or use Up and Down); the current one is in bold:"), this);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
     layout->addLayout(row, 1);
     layout->addWidget(buttons);
     resize(560, 320);

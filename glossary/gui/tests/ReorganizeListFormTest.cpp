@@ -10,6 +10,7 @@
 #include "glossary/gui/MaintUi.h"
 #include "glossary/gui/ReorganizeListForm.h"
 #include "glossary/maint/tests/MaintTestUtil.h"
+#include "glossary/pool/GlossaryListDef.h"
 
 namespace tes::gui {
 namespace {

@@ -2,6 +2,7 @@
 // dialog taking effect at once, the usage toggles and the tray menu's Quit.
 #include <QAction>
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <filesystem>
 
@@ -173,23 +174,24 @@ class ActiveListMenuTest : public MainWindowCommandsTest {
 protected:
     void SetUp() override {
         MainWindowCommandsTest::SetUp();
+        dialogs_.emplace(host_.core(), files_);
         // As the desktop host sets them.
-        commands_->hooks().saveGlossaryAs = [this] { dialogs_.saveCurrentAs(); };
-        commands_->hooks().reorganizeGlossaryList = [this] { dialogs_.reorganize(); };
+        commands_->hooks().saveGlossaryAs = [this] { dialogs_->saveCurrentAs(); };
+        commands_->hooks().reorganizeGlossaryList = [this] { dialogs_->reorganize(); };
     }
     std::string glossaryFile(const std::string& name) const {
         return fromUtf8((std::filesystem::path(toUtf8(host_.userFolder())) / "Glossary" / name).string());
     }
-    std::vector<std::string> activeNames() const {
+    std::vector<std::string> activeNames() {
         std::vector<std::string> names;
         for (const std::string& file : active().files()) names.push_back(glossaryDisplayName(file));
         return names;
     }
-    const activeGlossaryListT& active() const { return host_.core().glossaries().active; }
-    std::string currentFile() const { return active().path(active().currentIndex()); }
+    const activeGlossaryListT& active() { return host_.core().glossaries().active; }
+    std::string currentFile() { return active().path(active().currentIndex()); }
 
     scriptedFileDialogs files_;
-    ActiveListDialogs dialogs_{host_.core(), files_};
+    std::optional<ActiveListDialogs> dialogs_;  // on the started engine
 };
 
 TEST_F(ActiveListMenuTest, SaveAsCopiesTheCurrentGlossaryAndPutsTheCopyInItsPlace) {
@@ -220,7 +222,7 @@ TEST_F(ActiveListMenuTest, ReorganizeAppliesTheListOnOkOnlyAndKeepsItsPlacement)
     ASSERT_TRUE(commands_->createGlossary(glossaryFile("Second.xglo")));
     const std::vector<std::string> before = activeNames();
     ASSERT_EQ(before.size(), 2u);
-    dialogs_.runReorganize = [](gui::ReorganizeListForm& form) {
+    dialogs_->runReorganize = [](gui::ReorganizeListForm& form) {
         form.move(40, 50);
         form.list().setCurrentRow(1);
         form.moveSelected(-1);
@@ -232,7 +234,7 @@ TEST_F(ActiveListMenuTest, ReorganizeAppliesTheListOnOkOnlyAndKeepsItsPlacement)
     const iniTextT settings = loadIniText(activeConfig().mainSettingsFile);
     EXPECT_TRUE(settings.read("Layout", "ReorganizeGlossaryListW").has_value());
 
-    dialogs_.runReorganize = [](gui::ReorganizeListForm& form) {
+    dialogs_->runReorganize = [](gui::ReorganizeListForm& form) {
         form.list().setCurrentRow(1);
         form.moveSelected(-1);  // Second first, current still
         form.list().setCurrentRow(1);
