@@ -53,7 +53,7 @@ ReorganizeListForm::ReorganizeListForm(const std::vector<std::string>& files, in
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    auto* hint = new QLabel(tr("The active glossaries in their order (drag one, or use Up and Down); the current one is in bold:"), this);
+    auto* hint = new QLabel(tr("The active glossaries in their order (drag them or use Up and Down). The current one is in bold."), this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
     layout->addLayout(row, 1);
