@@ -263,8 +263,8 @@ TEST(MainMenusHelp, EveryHelpContextHasItsSectionInTheHelpPage) {
         [&](QMenu& m) { buildOptionsMenu(m, actions); },
         [&](QMenu& m) { buildGlossaryMenu(m, actions, everything()); },
         [&](QMenu& m) { buildHelpMenu(m, actions); },
-        [&](QMenu& m) { buildLinkMenu(m, actions, {"client"}); },
-        [&](QMenu& m) { buildDockMenu(m, actions, {"client"}); },
+        [&](QMenu& m) { buildLinkMenu(m, actions, {"client", {}}); },
+        [&](QMenu& m) { buildDockMenu(m, actions, {"client", {}}); },
     };
     std::set<int> contexts = {117, 7000, 107, 110, 132};  // keyboard shortcuts, rows menu, options pages
     for (const auto& build : builders) {
