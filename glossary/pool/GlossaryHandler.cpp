@@ -1,8 +1,14 @@
 #include "glossary/pool/GlossaryHandler.h"
 
 #include <charconv>
+#include <filesystem>
 
+#include "base/AtomicFile.h"
+#include "base/FileList.h"
+#include "base/Text.h"
+#include "glossary/GlossaryBackup.h"
 #include "glossary/GlossaryIO.h"
+#include "glossary/pool/TesDialogs.h"
 #include "settings/SettingsLists.h"
 
 namespace tes {
@@ -19,6 +25,15 @@ int parsePosition(std::string_view text) {
     return value;
 }
 
+// The source's bytes replace the target's; an error text, empty on success.
+std::string copyGlossaryFile(const std::string& source, const std::string& target) {
+    std::string error;
+    const std::optional<std::string> bytes = readWholeFile(source, &error);
+    if (!bytes) return error.empty() ? "Cannot find file: " + source : error;
+    if (!writeFileAtomically(target, *bytes, &error)) return error;
+    return {};
+}
+
 }  // namespace
 
 void glossaryHandlerT::finish() {
@@ -27,6 +42,13 @@ void glossaryHandlerT::finish() {
     const int current = list_.currentIndex();
     host_->recordClientGlossary(current >= 0 ? list_.path(current) : std::string());
     host_->currentGlossaryChanged();
+}
+
+void glossaryHandlerT::closeAt(int index) {
+    const glossaryT* glossary = list_.glossaryAt(index);
+    if (glossary == nullptr) return;
+    if (host_ != nullptr) host_->glossaryClosing(*glossary);
+    list_.closeAt(index);
 }
 
 bool glossaryHandlerT::openGlossary(std::string_view fileName) {
@@ -46,7 +68,7 @@ bool glossaryHandlerT::replaceCurrent(std::string_view fileName) {
     const int current = list_.currentIndex();
     if (current < 0) return openGlossary(fileName);
     pushRecent(recentListT::ActiveGlossaries, list_.path(current));
-    list_.closeAt(current);
+    closeAt(current);
     const insertResultT result = list_.insert(fileName, current);
     // The old glossary is closed whatever became of the new one: the settings and the display must
     // not keep it.
@@ -58,7 +80,7 @@ bool glossaryHandlerT::closeCurrent() {
     const int current = list_.currentIndex();
     if (current < 0) return false;
     pushRecent(recentListT::ActiveGlossaries, list_.path(current));
-    list_.closeAt(current);
+    closeAt(current);
     list_.saveToSettings();
     if (host_ != nullptr) {
         host_->recordClientGlossary(std::string());
@@ -97,6 +119,51 @@ bool glossaryHandlerT::reloadCurrent() {
     if (current < 0 || !list_.reloadAt(current)) return false;
     finish();
     return true;
+}
+
+bool glossaryHandlerT::saveCurrentAs(std::string_view newFile) {
+    const int current = list_.currentIndex();
+    if (current < 0 || newFile.empty()) return false;
+    const std::string oldPath = list_.path(current);
+    const std::string target = normalizePath(newFile);
+    // The same file under another spelling: nothing to copy.
+    if (target == oldPath) return false;
+    GlossaryPool& pool = list_.pool();
+    // Never copy over a glossary that is open: the file would change under it.
+    if (const auto problem = saveNameProblem(pool, target, oldPath)) {
+        pool.ui().showError(*problem);
+        return false;
+    }
+    std::error_code ec;
+    std::string error;
+    if (std::filesystem::exists(std::filesystem::path(toUtf8(target)), ec)) error = backupWithSnapshot(target);
+    if (error.empty()) error = copyGlossaryFile(oldPath, target);
+    if (!error.empty()) {
+        pool.ui().showError({"Save As", "Cannot save " + target + ":\r\n" + error, false});
+        return false;
+    }
+    // The copy goes in first: should it fail to load, the list keeps the old glossary.
+    if (list_.insert(target, current) != insertResultT::Inserted) return false;
+    removeRecent(recentListT::ActiveGlossaries, target);
+    pushRecent(recentListT::ActiveGlossaries, oldPath);
+    closeAt(current + 1);
+    finish();
+    return true;
+}
+
+void glossaryHandlerT::reorganize(const std::vector<std::string>& files) {
+    const int current = list_.currentIndex();
+    const std::string currentPath = current >= 0 ? list_.path(current) : std::string();
+    int placed = 0;
+    for (const std::string& file : files) {
+        const int listed = list_.indexOfFile(file);
+        if (listed >= 0 && listed < placed) continue;  // named twice
+        if (listed >= 0 ? list_.move(listed, placed) : list_.insert(file, placed) == insertResultT::Inserted) ++placed;
+    }
+    for (int i = list_.count() - 1; i >= placed; --i) closeAt(i);
+    const int stays = currentPath.empty() ? -1 : list_.indexOfFile(currentPath);
+    if (!list_.setCurrent(stays)) list_.setCurrent(0);
+    listReorganized();
 }
 
 }  // namespace tes

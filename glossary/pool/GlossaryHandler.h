@@ -4,6 +4,7 @@
 // current client application, and refreshing the glossary display and the suggestions.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "glossary/pool/TesLists.h"
 
@@ -18,6 +19,8 @@ public:
     virtual void recordClientGlossary(const std::string& fileName) = 0;
     // Refreshes the main window's glossary display and the suggestions.
     virtual void currentGlossaryChanged() = 0;
+    // The glossary is about to leave the active list (and may be freed): nothing may keep it.
+    virtual void glossaryClosing(const glossaryT& glossary) { (void)glossary; }
 };
 
 // How the activate-glossary command and API request name a glossary.
@@ -46,6 +49,16 @@ public:
     // the list answers to it, a position outside the list and an unknown kind included.
     bool activateByReference(int kind, std::string_view text);
     bool reloadCurrent();
+    // "Save As": the current glossary's file is copied over the new file (an existing one backed up
+    // with snapshot first) and the new file takes the current glossary's place in the list; the old
+    // one goes to "Recent Active Glossaries". The current file itself (same canonical path) changes
+    // nothing. False, with the user told why, when the target collides with an open glossary or the
+    // copy fails.
+    bool saveCurrentAs(std::string_view newFile);
+    // The list becomes the files in that order: new files are opened (refused ones left out), files
+    // no longer listed are closed. The current glossary stays current when it is still listed, else
+    // the first one is.
+    void reorganize(const std::vector<std::string>& files);
     // After the reorganize dialog changed the list.
     void listReorganized() { finish(); }
     // At shutdown: closes every glossary (the settings keep the list).
@@ -56,6 +69,7 @@ public:
 
 private:
     void finish();
+    void closeAt(int index);
 
     activeGlossaryListT& list_;
     glossaryHandlerHostT* host_;

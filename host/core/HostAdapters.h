@@ -153,13 +153,18 @@ private:
 class GlossaryChangeRelay final : public glossaryHandlerHostT {
 public:
     void setOnChange(std::function<void()> action) { onChange_ = std::move(action); }
+    void setOnClosing(std::function<void(const glossaryT&)> action) { onClosing_ = std::move(action); }
     void recordClientGlossary(const std::string& fileName) override { currentClientConfig().setGlossary(fileName); }
     void currentGlossaryChanged() override {
         if (onChange_) onChange_();
     }
+    void glossaryClosing(const glossaryT& glossary) override {
+        if (onClosing_) onClosing_(glossary);
+    }
 
 private:
     std::function<void()> onChange_;
+    std::function<void(const glossaryT&)> onClosing_;
 };
 
 }  // namespace tes::host

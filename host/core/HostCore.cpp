@@ -161,6 +161,11 @@ HostCore::HostCore(const platform::Platform& platform, engine::HookLibrary& libr
         return windows_.waitForInputIdle(focus, timeout);
     });
     glossaryRelay_.setOnChange([this] { currentGlossaryChanged(); });
+    // Rows and histories of a glossary that leaves the active list must not outlive it.
+    glossaryRelay_.setOnClosing([this](const glossaryT& glossary) {
+        if (suggestions_) suggestions_->glossaryChanged(glossary);
+        if (resolution_) resolution_->resumeStack().glossaryChanged(&glossary);
+    });
 }
 
 HostCore::~HostCore() { stop(); }

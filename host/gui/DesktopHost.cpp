@@ -1,6 +1,8 @@
 #include "host/gui/DesktopHost.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QVBoxLayout>
@@ -10,11 +12,15 @@
 
 #include "api/endpoint/ApiEndpoint.h"
 #include "api/protocol/ApiSocket.h"
+#include "base/Text.h"
 #include "commands/gui/FormGui.h"
 #include "settings/Autostart.h"
 #include "settings/FirstUse.h"
 #include "host/core/HostCore.h"
 #include "host/core/HostWindows.h"
+#include "glossary/gui/QtFileDialogs.h"
+#include "host/gui/ActiveListDialogs.h"
+#include "host/gui/HelpPages.h"
 #include "host/gui/MaintDialogHost.h"
 #include "host/gui/ClientConfigurator.h"
 #include "host/gui/CaptionBar.h"
@@ -195,6 +201,8 @@ DesktopHost::~DesktopHost() {
     // platform last.
     closeApiEndpoint();
     configurator_.reset();
+    activeListDialogs_.reset();
+    fileDialogs_.reset();
     commands_.reset();
     station_.reset();
     maintDialogs_.reset();
@@ -241,6 +249,17 @@ bool DesktopHost::start() {
     windowHooksT& hooks = commands_->hooks();
     hooks.productivity = [this] { showProductivity(); };
     hooks.clientConfigurator = [this] { openClientConfigurator(); };
+    fileDialogs_ = std::make_unique<gui::QtFileDialogs>(form_.get());
+    activeListDialogs_ = std::make_unique<ActiveListDialogs>(*core_, *fileDialogs_, form_.get());
+    hooks.saveGlossaryAs = [this] {
+        activeListDialogs_->saveCurrentAs();
+        giveFocusToClient();
+    };
+    hooks.reorganizeGlossaryList = [this] {
+        activeListDialogs_->reorganize();
+        giveFocusToClient();
+    };
+    hooks.openHelp = [this](int context) { openHelp(context); };
     hooks.autostart = {[] { return startsAtLogin(); }, [](bool on) { return setStartAtLogin(on); }};
     createStation();
     placeFromLayout();
@@ -317,10 +336,7 @@ void DesktopHost::createStation() {
     actions.showEntryInViewer = [this](station::tableKindT table, int row) {
         commands_->showEntryInViewer(station::tableIndex(table), row);
     };
-    actions.rowsMenuClosed = [this] {
-        // Only when the main window had become the foreground window.
-        if (core_ && core_->running() && form_->isActiveWindow()) core_->tracking().giveFocusToClient();
-    };
+    actions.rowsMenuClosed = [this] { giveFocusToClient(); };
     actions.showProductivity = [this] { showProductivity(); };
     actions.splitterReleased = [](const station::splitterWriteBackT& values) {
         if (values.wordVsPhraseRatio) setOption(opt::WordVsPhraseTableWidthRatio, *values.wordVsPhraseRatio);
@@ -414,6 +430,22 @@ void DesktopHost::showProductivity() {
 
 void DesktopHost::openClientConfigurator() {
     if (configurator_) configurator_->open();
+}
+
+void DesktopHost::giveFocusToClient() {
+    // Only when the main window had become the foreground window.
+    if (core_ && core_->running() && form_->isActiveWindow()) core_->tracking().giveFocusToClient();
+}
+
+void DesktopHost::openHelp(int context) {
+    const QUrl page = helpPageUrl(configEnvironment().dataFolder, context);
+    if (!QFileInfo::exists(page.toLocalFile())) {
+        boxes_->show("Help", "Cannot find file: " + fromUtf8(page.toLocalFile().toStdString()), MessageIcon::Error);
+        return;
+    }
+    if (!QDesktopServices::openUrl(page))
+        boxes_->show("Help", "No program to show " + fromUtf8(page.toString().toStdString()) + " was found.",
+                     MessageIcon::Error);
 }
 
 void DesktopHost::requestClose() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "glossary/pool/TesDialogs.h"
 #include "settings/TesConfig.h"
 #include "host/core/MessageBoxes.h"
 
@@ -26,6 +27,7 @@ struct stationSettingsT;
 
 namespace tes::host {
 
+class ActiveListDialogs;
 class ClientConfigurator;
 class HostCore;
 class MaintDialogHost;
@@ -76,6 +78,8 @@ public:
     ClientConfigurator* clientConfigurator() { return configurator_.get(); }
     // Closes the main window (ending the program) from the main loop.
     void requestClose();
+    // The user help at the section of the help context (0: its first page), in the desktop's browser.
+    void openHelp(int context);
 
 private:
     class Windows;
@@ -88,6 +92,7 @@ private:
     station::gui::stationSettingsT stationSettings() const;
     void applyStationSettings();
     void closing();
+    void giveFocusToClient();
     // The client API: listening from the engine start to its stop.
     void openApiEndpoint();
     void closeApiEndpoint();
@@ -111,6 +116,8 @@ private:
     std::unique_ptr<ApiEndpoint> apiEndpoint_;
     std::unique_ptr<QSocketNotifier> apiNotifier_;
     std::unique_ptr<ClientConfigurator> configurator_;
+    std::unique_ptr<fileDialogsT> fileDialogs_;
+    std::unique_ptr<ActiveListDialogs> activeListDialogs_;
     bool active_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidgetAction>
@@ -78,7 +79,48 @@ void paintClientMenu(QMenu& menu) {
         "QMenu::item:disabled { color: #A0A0A0; }"));
 }
 
+// Catches F1 in the menus it watches (the menu and its submenus).
+class menuHelpFilter final : public QObject {
+public:
+    static constexpr char name[] = "tesMenuHelp";
+    menuHelpFilter(QMenu& top, std::function<void(int)> openHelp)
+        : QObject(&top), top_(top), openHelp_(std::move(openHelp)) {
+        setObjectName(QLatin1String(name));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
+        auto* menu = qobject_cast<QMenu*>(watched);
+        const QAction* item = menu != nullptr ? menu->activeAction() : nullptr;
+        const QVariant context = item != nullptr ? item->property(helpContextProperty) : QVariant();
+        if (!context.isValid()) return true;
+        // The help window comes up in front of a desktop without the menu's grab.
+        menu->close();
+        top_.close();
+        openHelp_(context.toInt());
+        return true;
+    }
+
+private:
+    QMenu& top_;
+    std::function<void(int)> openHelp_;
+};
+
+void watchForHelp(QMenu& menu, menuHelpFilter& filter) {
+    menu.installEventFilter(&filter);
+    for (const QAction* item : menu.actions())
+        if (QMenu* submenu = item->menu()) watchForHelp(*submenu, filter);
+}
+
 }  // namespace
+
+void installMenuHelp(QMenu& menu, std::function<void(int context)> openHelp) {
+    // A menu filled again (the tray's) gets one filter, not one more each time.
+    for (QObject* old : menu.findChildren<QObject*>(QLatin1String(menuHelpFilter::name), Qt::FindDirectChildrenOnly))
+        delete old;
+    if (!openHelp) return;
+    watchForHelp(menu, *new menuHelpFilter(menu, std::move(openHelp)));
+}
 
 std::vector<std::string> listedRecentGlossaries(const std::vector<std::string>& recent) {
     std::vector<std::string> listed;

@@ -80,6 +80,10 @@ void buildLinkMenu(QMenu& menu, const menuActionsT& actions, const clientBannerT
 void buildDockMenu(QMenu& menu, const menuActionsT& actions, const clientBannerT& banner);
 void buildHelpMenu(QMenu& menu, const menuActionsT& actions);
 
+// F1 on the highlighted item of the menu or of one of its submenus closes the menu and opens the help
+// of the item's context. Nothing happens when no item is highlighted or there is no help.
+void installMenuHelp(QMenu& menu, std::function<void(int context)> openHelp);
+
 // The texts of a menu's items as shown ("-" for a separator, "[x]" before a checked item, "(off)"
 // after a disabled one): for tests and for the system tray's copy of the menus.
 std::vector<std::string> menuItemTexts(const QMenu& menu);

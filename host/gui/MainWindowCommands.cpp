@@ -119,6 +119,7 @@ menuActionsT MainWindowCommands::menuActions() {
 void MainWindowCommands::run(QMenu& menu, QPoint at, const char* name) {
     // The name is the popup window's title (the desktop tests find the menu by it).
     menu.setWindowTitle(QStringLiteral("Tessary %1 menu").arg(QLatin1String(name)));
+    installMenuHelp(menu, hooks_.openHelp);
     QAction* chosen = runMenu ? runMenu(menu, at) : menu.exec(at);
     if (chosen == nullptr) giveFocusToClient();
 }
@@ -492,9 +493,10 @@ void MainWindowCommands::showTrayIcon() {
     // The main menus as submenus, filled afresh each time they open.
     auto addSubmenu = [this](const QString& title, std::function<void(QMenu&)> fill) {
         QMenu* submenu = trayMenu_->addMenu(title);
-        QObject::connect(submenu, &QMenu::aboutToShow, submenu, [submenu, fill] {
+        QObject::connect(submenu, &QMenu::aboutToShow, submenu, [this, submenu, fill] {
             submenu->clear();
             fill(*submenu);
+            installMenuHelp(*submenu, hooks_.openHelp);
         });
     };
     addSubmenu(QStringLiteral("&Options"), [this](QMenu& m) { buildOptionsMenu(m, menuActions()); });

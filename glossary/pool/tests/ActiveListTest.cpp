@@ -15,9 +15,11 @@ using namespace tes::testing;
 class recordingHost : public glossaryHandlerHostT {
 public:
     std::vector<std::string> clientGlossaries;
+    std::vector<std::string> closing;
     int refreshes = 0;
     void recordClientGlossary(const std::string& fileName) override { clientGlossaries.push_back(fileName); }
     void currentGlossaryChanged() override { ++refreshes; }
+    void glossaryClosing(const glossaryT& glossary) override { closing.push_back(glossary.displayName()); }
 };
 
 class ActiveListTest : public userFolderFixture {
@@ -330,6 +332,101 @@ TEST_F(ActiveListTest, AReplacementThatFailsStillLeavesTheOldGlossaryClosedEvery
     EXPECT_EQ(read("Active Glossaries", "Glossary0"), "Glossary/a.xglo");
     EXPECT_EQ(read("Active Glossaries", "Glossary1"), "<none>");
     EXPECT_EQ(readRecentList(recentListT::ActiveGlossaries), (std::vector<std::string>{glossary("b.xglo")}));
+}
+
+// ---------------------------------------------------------------- save as
+
+TEST_F(ActiveListTest, SaveAsCopiesTheCurrentFileOverTheTargetAndPutsItInTheSamePlace) {
+    for (const char* name : {"a.xglo", "b.xglo", "c.xglo"}) writeWnp(name, {{"x", name}});
+    const std::string oldTarget = xgloEntries("W_N_P_GLOSSARY_TYPE", {{"old", "target"}});
+    const std::string target = writeGlossary("copy.xglo", oldTarget);
+    for (const char* name : {"a.xglo", "b.xglo", "c.xglo"}) ASSERT_TRUE(handler.openGlossary(glossary(name)));
+    ASSERT_TRUE(handler.makeCurrent(1));
+    host.clientGlossaries.clear();
+
+    ASSERT_TRUE(handler.saveCurrentAs(target));
+    EXPECT_EQ(readFile(target), readFile(glossary("b.xglo")));
+    // The replaced file was backed up, with its snapshot, before the copy.
+    EXPECT_EQ(readFile(glossary("copy.bak")), oldTarget);
+    EXPECT_EQ(readFile(glossary("copy.~xglo")), oldTarget);
+    EXPECT_EQ(listNames(), (std::vector<std::string>{"A", "Copy", "C"}));
+    EXPECT_EQ(currentName(), "Copy");
+    EXPECT_EQ(entriesOf(*active.currentGlossary()), (std::vector<std::string>{"x=b.xglo"}));
+    EXPECT_FALSE(glossaries.pool.isOpen(glossary("b.xglo")));
+    EXPECT_EQ(host.closing, (std::vector<std::string>{"B"}));
+    EXPECT_EQ(host.clientGlossaries, (std::vector<std::string>{target}));
+    EXPECT_EQ(readRecentList(recentListT::ActiveGlossaries), (std::vector<std::string>{glossary("b.xglo")}));
+    EXPECT_EQ(read("Active Glossaries", "Current"), "Glossary/copy.xglo");
+    EXPECT_EQ(read("Active Glossaries", "Glossary1"), "Glossary/copy.xglo");
+
+    // A new file needs no backup.
+    ASSERT_TRUE(handler.saveCurrentAs(glossary("fresh.xglo")));
+    EXPECT_EQ(listNames(), (std::vector<std::string>{"A", "Fresh", "C"}));
+    EXPECT_FALSE(fs::exists(glossary("fresh.bak")));
+}
+
+TEST_F(ActiveListTest, SaveAsOntoTheCurrentFileOrAnOpenGlossaryChangesNothing) {
+    const std::string aBytes = readFile(writeWnp("a.xglo", {{"a", "apple"}}));
+    writeWnp("b.xglo", {{"b", "banana"}});
+    EXPECT_FALSE(handler.saveCurrentAs(glossary("x.xglo")));  // no current glossary
+    ASSERT_TRUE(handler.openGlossary(glossary("a.xglo")));
+    ASSERT_TRUE(handler.openGlossary(glossary("b.xglo")));
+    const std::string settingsBefore = settingsText();
+    struct caseT {
+        std::string target;
+        std::string message;  // the caption shown, empty for none
+    };
+    const caseT cases[] = {
+        {glossary("b.xglo"), ""},
+        {user + "/Glossary/./b.xglo", ""},
+        {glossary("a.xglo"), "Cannot Overwrite Glossary"},
+    };
+    for (const caseT& c : cases) {
+        ui.shown.clear();
+        host.refreshes = 0;
+        EXPECT_FALSE(handler.saveCurrentAs(c.target)) << c.target;
+        EXPECT_EQ(ui.captions(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_EQ(listNames(), (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(host.refreshes, 0);
+        EXPECT_EQ(settingsText(), settingsBefore);
+        EXPECT_EQ(readFile(glossary("a.xglo")), aBytes);
+    }
+    EXPECT_FALSE(fs::exists(glossary("b.~xglo")));
+    // The same name in other letter case is another file here: it is written.
+    ASSERT_TRUE(handler.saveCurrentAs(glossary("B.xglo")));
+    EXPECT_EQ(readFile(glossary("B.xglo")), readFile(glossary("b.xglo")));
+}
+
+// ---------------------------------------------------------------- reorganize
+
+TEST_F(ActiveListTest, ReorganizeOpensClosesAndReordersKeepingTheCurrentGlossary) {
+    for (const char* name : {"a.xglo", "b.xglo", "c.xglo", "d.xglo"}) writeWnp(name, {{"x", name}});
+    writeGlossary("keys.xglo", xgloEntries("HOTKEY_GLOSSARY_TYPE", {{"k", "key"}}));
+    for (const char* name : {"a.xglo", "b.xglo", "c.xglo"}) ASSERT_TRUE(handler.openGlossary(glossary(name)));
+    ASSERT_TRUE(handler.makeCurrent(1));
+    host.refreshes = 0;
+
+    handler.reorganize({glossary("c.xglo"), glossary("d.xglo"), glossary("c.xglo"), glossary("b.xglo")});
+    EXPECT_EQ(listNames(), (std::vector<std::string>{"C", "D", "B"}));
+    EXPECT_EQ(currentName(), "B");
+    EXPECT_FALSE(glossaries.pool.isOpen(glossary("a.xglo")));
+    EXPECT_EQ(host.closing, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(host.refreshes, 1);
+    EXPECT_EQ(read("Active Glossaries", "Glossary0"), "Glossary/c.xglo");
+    EXPECT_EQ(read("Active Glossaries", "Glossary2"), "Glossary/b.xglo");
+    EXPECT_EQ(read("Active Glossaries", "Current"), "Glossary/b.xglo");
+
+    // The current glossary gone: the first one is current. Refused and missing files are left out.
+    handler.reorganize({glossary("keys.xglo"), glossary("d.xglo"), glossary("gone.xglo"), glossary("c.xglo")});
+    EXPECT_EQ(listNames(), (std::vector<std::string>{"D", "C"}));
+    EXPECT_EQ(currentName(), "D");
+    EXPECT_EQ(ui.captions(), (std::vector<std::string>{"Cannot Open Glossary", "Attempt to Open Glossary Fails"}));
+
+    handler.reorganize({});
+    EXPECT_EQ(active.count(), 0);
+    EXPECT_EQ(active.currentIndex(), -1);
+    EXPECT_EQ(read("Active Glossaries", "Glossary0"), "<none>");
+    EXPECT_EQ(glossaries.pool.count(), 0);
 }
 
 TEST_F(ActiveListTest, ActivatingByReference) {

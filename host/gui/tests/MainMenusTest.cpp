@@ -4,9 +4,15 @@
 #include <QWidgetAction>
 #include <algorithm>
 #include <QMenu>
+#include <QTest>
+#include <filesystem>
+#include <set>
 
+#include "base/testing/SourceTree.h"
+#include "host/gui/HelpPages.h"
 #include "host/gui/MainMenus.h"
 #include "host/gui/tests/HostGuiTestSupport.h"
+#include "settings/tests/TempFolder.h"
 
 namespace tes::host {
 namespace {
@@ -199,6 +205,78 @@ TEST(MainMenus, TheClientMenusBannerShowsTheClientsIconBesideItsName) {
 
 namespace tes::host {
 namespace {
+
+// F1 while a menu is open: the help of the highlighted item's context, the menu closed.
+TEST(MainMenusHelp, F1OpensTheHelpOfTheHighlightedItem) {
+    testing::tempFolderT folder;
+    const std::string recentFile = folder / "Recent.xglo";
+    testing::writeBytes(recentFile, "");
+    glossaryMenuStateT state = everything();
+    state.recent = {recentFile};
+    std::vector<int> contexts;
+    recordingActionsT recorder;
+    QMenu menu;
+    buildGlossaryMenu(menu, recorder.actions(), state);
+    installMenuHelp(menu, [&](int context) { contexts.push_back(context); });
+    // Installed again (a menu filled anew): still one call per key.
+    installMenuHelp(menu, [&](int context) { contexts.push_back(context); });
+
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::keyClick(&menu, Qt::Key_F1);  // nothing highlighted: nothing happens
+    EXPECT_TRUE(contexts.empty());
+    EXPECT_TRUE(menu.isVisible());
+    menu.setActiveAction(item(menu, QStringLiteral("Save &As...")));
+    QTest::keyClick(&menu, Qt::Key_F1);
+    EXPECT_EQ(contexts, (std::vector<int>{2105}));
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_TRUE(recorder.calls.empty());  // the item itself did not run
+
+    // In the recent-glossaries submenu.
+    contexts.clear();
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QMenu* recent = item(menu, QStringLiteral("Open Recent Glossary"))->menu();
+    ASSERT_NE(recent, nullptr);
+    recent->popup(QPoint(200, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(recent));
+    recent->setActiveAction(recent->actions().front());
+    QTest::keyClick(recent, Qt::Key_F1);
+    EXPECT_EQ(contexts, (std::vector<int>{2103}));
+    EXPECT_FALSE(recent->isVisible());
+    EXPECT_FALSE(menu.isVisible());
+}
+
+// Every help context of the menus has its section in the shipped help page.
+TEST(MainMenusHelp, EveryHelpContextHasItsSectionInTheHelpPage) {
+    const std::string dataFolder = (testing::sourceTree() / "data").string();
+    const QUrl top = helpPageUrl(dataFolder, 0);
+    EXPECT_TRUE(top.isLocalFile());
+    EXPECT_FALSE(top.hasFragment());
+    EXPECT_EQ(helpPageUrl(dataFolder, 2105).fragment(), "topic-2105");
+    const std::string page = testing::readBytes(top.toLocalFile().toStdString());
+    ASSERT_FALSE(page.empty());
+
+    recordingActionsT recorder;
+    const menuActionsT actions = recorder.actions();
+    std::vector<std::function<void(QMenu&)>> builders = {
+        [&](QMenu& m) { buildOptionsMenu(m, actions); },
+        [&](QMenu& m) { buildGlossaryMenu(m, actions, everything()); },
+        [&](QMenu& m) { buildHelpMenu(m, actions); },
+        [&](QMenu& m) { buildLinkMenu(m, actions, {"client", {}}); },
+        [&](QMenu& m) { buildDockMenu(m, actions, {"client", {}}); },
+    };
+    std::set<int> contexts = {117, 7000, 107, 110, 132};  // keyboard shortcuts, rows menu, options pages
+    for (const auto& build : builders) {
+        QMenu menu;
+        build(menu);
+        for (const QAction* action : menu.actions())
+            if (const QVariant context = action->property(helpContextProperty); context.isValid()) contexts.insert(context.toInt());
+    }
+    EXPECT_GE(contexts.size(), 35u);  // every menu gave its items' contexts
+    for (const int context : contexts)
+        EXPECT_NE(page.find("id=\"topic-" + std::to_string(context) + "\""), std::string::npos) << context;
+}
 
 // The menus as a user sees them, for a look at the screenshots (TESSARY_SCREENSHOTS names the folder).
 TEST(MainMenusScreenshots, EveryMenu) {

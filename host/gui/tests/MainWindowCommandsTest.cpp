@@ -2,10 +2,14 @@
 // dialog taking effect at once, the usage toggles and the tray menu's Quit.
 #include <QAction>
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <filesystem>
 
 #include "base/Text.h"
+#include "glossary/gui/ReorganizeListForm.h"
+#include "host/gui/ActiveListDialogs.h"
+#include "settings/IniUtils.h"
 
 #include "host/core/SimHost.h"
 #include "host/gui/MainWindowCommands.h"
@@ -144,6 +148,108 @@ TEST_F(MainWindowCommandsTest, TipsWithoutTheirFileSayWhereTheyWereLookedFor) {
     ASSERT_EQ(host_.boxes().shown().size(), 1u);
     EXPECT_EQ(host_.boxes().shown()[0].caption, "No Tips");
     EXPECT_TRUE(host_.boxes().shown()[0].text.starts_with("Cannot find file: ")) << host_.boxes().shown()[0].text;
+}
+
+// The file dialogs answered from a script: each answer is checked as the real dialog checks it, and a
+// refused one is followed by the next.
+class scriptedFileDialogs : public fileDialogsT {
+public:
+    std::vector<fileDialogRequestT> requests;
+    std::vector<std::string> saveAnswers;
+    std::vector<std::string> openAnswer;
+    std::vector<std::string> pickFilesToOpen(const fileDialogRequestT& request) override {
+        requests.push_back(request);
+        return openAnswer;
+    }
+    std::optional<std::string> pickFileToSave(const fileDialogRequestT& request) override {
+        requests.push_back(request);
+        for (const std::string& answer : saveAnswers)
+            if (!request.check || request.check(answer)) return answer;
+        return std::nullopt;
+    }
+    std::optional<std::string> pickFolder(const folderDialogRequestT&) override { return std::nullopt; }
+};
+
+class ActiveListMenuTest : public MainWindowCommandsTest {
+protected:
+    void SetUp() override {
+        MainWindowCommandsTest::SetUp();
+        dialogs_.emplace(host_.core(), files_);
+        // As the desktop host sets them.
+        commands_->hooks().saveGlossaryAs = [this] { dialogs_->saveCurrentAs(); };
+        commands_->hooks().reorganizeGlossaryList = [this] { dialogs_->reorganize(); };
+    }
+    std::string glossaryFile(const std::string& name) const {
+        return fromUtf8((std::filesystem::path(toUtf8(host_.userFolder())) / "Glossary" / name).string());
+    }
+    std::vector<std::string> activeNames() {
+        std::vector<std::string> names;
+        for (const std::string& file : active().files()) names.push_back(glossaryDisplayName(file));
+        return names;
+    }
+    const activeGlossaryListT& active() { return host_.core().glossaries().active; }
+    std::string currentFile() { return active().path(active().currentIndex()); }
+
+    scriptedFileDialogs files_;
+    std::optional<ActiveListDialogs> dialogs_;  // on the started engine
+};
+
+TEST_F(ActiveListMenuTest, SaveAsCopiesTheCurrentGlossaryAndPutsTheCopyInItsPlace) {
+    ASSERT_TRUE(commands_->createGlossary(glossaryFile("Second.xglo")));
+    ASSERT_TRUE(host_.core().makeGlossaryCurrent(0));
+    const std::string original = currentFile();
+    const std::string name = glossaryDisplayName(original);
+    const std::string copy = glossaryFile("Copy.xglo");
+    // The other open glossary is refused; the dialog goes on to the next answer.
+    files_.saveAnswers = {glossaryFile("Second.xglo"), copy};
+    host_.boxes().clear();
+
+    choose_ = "Save &As...";
+    commands_->showGlossaryMenu({});
+    ASSERT_EQ(files_.requests.size(), 1u);
+    EXPECT_EQ(files_.requests[0].title, "Save active glossary  - " + name + " -  As:");
+    EXPECT_EQ(files_.requests[0].proposedFile, original);
+    ASSERT_EQ(host_.boxes().shown().size(), 1u);
+    EXPECT_EQ(host_.boxes().shown()[0].caption, "Cannot Overwrite Glossary");
+    EXPECT_EQ(currentFile(), copy);
+    EXPECT_EQ(active().indexOfFile(copy), 0);
+    EXPECT_EQ(testing::readBytes(toUtf8(copy)), testing::readBytes(toUtf8(original)));
+    EXPECT_EQ(loadIniText(activeConfig().mainSettingsFile).read("Active Glossaries", "Glossary0").value_or(""),
+              "Glossary/Copy.xglo");
+}
+
+TEST_F(ActiveListMenuTest, ReorganizeAppliesTheListOnOkOnlyAndKeepsItsPlacement) {
+    ASSERT_TRUE(commands_->createGlossary(glossaryFile("Second.xglo")));
+    const std::vector<std::string> before = activeNames();
+    ASSERT_EQ(before.size(), 2u);
+    dialogs_->runReorganize = [](gui::ReorganizeListForm& form) {
+        form.move(40, 50);
+        form.list().setCurrentRow(1);
+        form.moveSelected(-1);
+        return false;  // cancelled
+    };
+    choose_ = "Reorganize Glossary &List...";
+    commands_->showGlossaryMenu({});
+    EXPECT_EQ(activeNames(), before);
+    const iniTextT settings = loadIniText(activeConfig().mainSettingsFile);
+    EXPECT_TRUE(settings.read("Layout", "ReorganizeGlossaryListW").has_value());
+
+    dialogs_->runReorganize = [](gui::ReorganizeListForm& form) {
+        form.list().setCurrentRow(1);
+        form.moveSelected(-1);  // Second first, current still
+        form.list().setCurrentRow(1);
+        form.removeSelected();
+        form.addFiles();
+        return true;
+    };
+    std::filesystem::copy_file(toUtf8(glossaryFile("Second.xglo")), toUtf8(glossaryFile("Third.xglo")));
+    files_.openAnswer = {glossaryFile("Third.xglo")};
+    commands_->showGlossaryMenu({});
+    EXPECT_EQ(files_.requests.back().title, "Select a Glossary");
+    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Second", "Third"}));
+    EXPECT_EQ(currentFile(), glossaryFile("Second.xglo"));
+    EXPECT_EQ(loadIniText(activeConfig().mainSettingsFile).read("Active Glossaries", "Glossary1").value_or("<none>"),
+              "Glossary/Third.xglo");
 }
 
 }  // namespace
