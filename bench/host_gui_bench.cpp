@@ -129,7 +129,7 @@ struct Desk {
         // Ready once a short form expands.
         type("thx");
         type("]");
-        if (!waitFor("thanks ", std::chrono::seconds(10))) return fail("tessary does not expand: " + this->text());
+        if (!waitFor("thanks ", 0, std::chrono::seconds(10))) return fail("tessary does not expand: " + this->text());
         return true;
     }
 
@@ -169,10 +169,12 @@ struct Desk {
         return true;
     }
 
-    bool waitFor(const std::string& tail, std::chrono::milliseconds limit) const {
+    // The client's text has grown by the tail to at least `length` and ends with it.
+    bool waitFor(const std::string& tail, std::size_t length, std::chrono::milliseconds limit) const {
         const auto deadline = Clock::now() + limit;
         while (Clock::now() < deadline) {
-            if (endsWith(text(), tail)) return true;
+            const std::string now = text();
+            if (now.size() >= length && endsWith(now, tail)) return true;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return false;
@@ -180,11 +182,14 @@ struct Desk {
 
     // Seconds from the word marker to the client showing the whole long form; negative on time-out.
     double expand(const std::string& shortForm, const std::string& longForm, std::chrono::milliseconds limit) {
+        // Once the short form is erased, the text ends with the previous iteration's long form again:
+        // only the text grown by this one counts.
+        const std::size_t length = text().size() + longForm.size() + 1;
         type(shortForm);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const auto start = Clock::now();
         key("bracketright");
-        if (!waitFor(longForm + " ", limit)) return -1;
+        if (!waitFor(longForm + " ", length, limit)) return -1;
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 
