@@ -73,8 +73,7 @@ bool HostCore::CommandHostImpl::closeCurrentGlossary() {
     // The production under way may come from one of its entries: the glossary stays open until the
     // production has ended, though nothing refers to it any more.
     glossaryT* held = active.pool().open(active.path(active.currentIndex()));
-    if (core_.suggestions_) core_.suggestions_->glossaryChanged(*glossary);
-    if (core_.resolution_) core_.resolution_->resumeStack().glossaryChanged(glossary);
+    core_.forgetRowsOf(*glossary);
     active.closeAt(active.currentIndex());
     active.saveToSettings();
     if (held != nullptr) core_.releaseAfterProduction(held);

@@ -112,8 +112,7 @@ class HostCore::MaintHost final : public maintHostT {
 public:
     explicit MaintHost(HostCore& core) : core_(core) {}
     void glossaryChanged(const glossaryT& glossary) override {
-        if (core_.suggestions_) core_.suggestions_->glossaryChanged(glossary);
-        if (core_.resolution_) core_.resolution_->resumeStack().glossaryChanged(&glossary);
+        core_.forgetRowsOf(glossary);
         core_.refreshAdvice();
         core_.windows_.refreshTables();
         core_.refreshHotkeys();
@@ -162,13 +161,15 @@ HostCore::HostCore(const platform::Platform& platform, engine::HookLibrary& libr
     });
     glossaryRelay_.setOnChange([this] { currentGlossaryChanged(); });
     // Rows and histories of a glossary that leaves the active list must not outlive it.
-    glossaryRelay_.setOnClosing([this](const glossaryT& glossary) {
-        if (suggestions_) suggestions_->glossaryChanged(glossary);
-        if (resolution_) resolution_->resumeStack().glossaryChanged(&glossary);
-    });
+    glossaryRelay_.setOnClosing([this](const glossaryT& glossary) { forgetRowsOf(glossary); });
 }
 
 HostCore::~HostCore() { stop(); }
+
+void HostCore::forgetRowsOf(const glossaryT& glossary) {
+    if (suggestions_) suggestions_->glossaryChanged(glossary);
+    if (resolution_) resolution_->resumeStack().glossaryChanged(&glossary);
+}
 
 void HostCore::setEntryDialogs(EntryDialogs* dialogs) {
     entryDialogs_ = dialogs;
@@ -222,10 +223,7 @@ bool HostCore::start(const hostStartT& start) {
     resolveSources_ = std::make_unique<engine::PoolSources>(
         *glossaries_,
         [this](const std::string& message) { reportPickFailure(message); },
-        [this](const glossaryT& changed) {
-            if (suggestions_) suggestions_->glossaryChanged(changed);
-            if (resolution_) resolution_->resumeStack().glossaryChanged(&changed);
-        });
+        [this](const glossaryT& changed) { forgetRowsOf(changed); });
     resolveSources_->setWindowSource([this] { return pickableWindows(platform_.windows); });
     resolution_ = std::make_unique<engine::LongFormResolution>(*resolveSources_, *dateTokens_);
     // A reload or a close of any glossary frees its entries: the rests stopped in them are forgotten.

@@ -172,6 +172,8 @@ private:
     // (never from inside the key that started it).
     void reportPickFailure(const std::string& message);
     void showPickFailures();
+    // A glossary changed or leaves the active list: the suggestion rows and stopped rests from it go.
+    void forgetRowsOf(const glossaryT& glossary);
     // A glossary taken out of the active list goes back to the pool once no production runs.
     void releaseAfterProduction(glossaryT* glossary);
     void releaseHeldGlossaries();
