@@ -148,8 +148,11 @@ void Producer::holdUnsentReplay() {
 
 void Producer::replay(const std::vector<platform::InputEvent>& keys) {
     if (keys.empty()) return;
-    replayOnItsWay_ += platform_.input.sendInput(keys);
+    // Counted before they go: a desktop may hand them to the hooks at once.
+    replayOnItsWay_ += keys.size();
     replaySentAt_ = platform_.clock.nowMs();
+    const std::size_t refused = keys.size() - platform_.input.sendInput(keys);
+    replayOnItsWay_ -= std::min(replayOnItsWay_, refused);
 }
 
 bool Producer::handleMessage(const Message& message) {

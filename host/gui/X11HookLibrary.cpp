@@ -1,16 +1,21 @@
 #include "host/gui/X11HookLibrary.h"
 
+#include "engine/KeyboardHook.h"
 #include "platform/x11/X11Keyboard.h"
 
 namespace tes::host {
 
 X11HookLibrary::X11HookLibrary(const platform::Platform& platform, platform::x11::X11Keyboard* keyboard)
     : generic_(platform.keyboard, platform.windows, platform.messages, platform.clock), keyboard_(keyboard) {
-    if (keyboard_ != nullptr) keyboard_->setOnInputWait([this] { generic_.Heartbeat(); });
+    if (keyboard_ == nullptr) return;
+    keyboard_->setOnInputWait([this] { generic_.Heartbeat(); });
+    keyboard_->setDecidedBeforeSending(engine::extrainfo::Replayed);
 }
 
 X11HookLibrary::~X11HookLibrary() {
-    if (keyboard_ != nullptr) keyboard_->setOnInputWait(nullptr);
+    if (keyboard_ == nullptr) return;
+    keyboard_->setOnInputWait(nullptr);
+    keyboard_->setDecidedBeforeSending(0);
 }
 
 void X11HookLibrary::SetTessaryContext(platform::WindowId mainWindow, std::uint32_t sliceDelimiterVk,

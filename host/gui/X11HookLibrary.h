@@ -4,8 +4,11 @@
 // client's window; so the keyboard hook posts the next-slice message when the slice delimiter comes
 // back (the client has then received everything sent before it). The keyboard is held for a whole
 // production by the producer itself (ProducerHost::holdKeyboard); a wait of the keyboard for the user
-// to let go of modifiers beats the heartbeat, so the watchdog does not take it for a stall. The mouse hook follows the client's top-level windows through the window notifications
-// and SENDS the show-state message (the main window answers it before the client goes on).
+// to let go of modifiers beats the heartbeat, so the watchdog does not take it for a stall. Keys
+// replayed after a production are decided by the hooks before they are sent, as keys the user types
+// (X11Keyboard::setDecidedBeforeSending). The mouse hook follows the client's top-level windows
+// through the window notifications and SENDS the show-state message (the main window answers it
+// before the client goes on).
 #include <memory>
 
 #include "engine/HookLibrary.h"

@@ -192,6 +192,7 @@ void InjectionPlanner::observe(std::uint32_t keycode, bool press) {
     if (predicted_ != nullptr) xkb_state_update_key(predicted_, keycode, press ? XKB_KEY_DOWN : XKB_KEY_UP);
     if (press) {
         userDown_.insert(keycode);
+        tapNextPress_.erase(keycode);  // a waiting press of ours goes on a stand-in again
     } else {
         userDown_.erase(keycode);
     }
@@ -204,6 +205,26 @@ void InjectionPlanner::resync(std::uint32_t depressed, std::uint32_t latched, st
 
 std::uint32_t InjectionPlanner::depressedMods() const {
     return predicted_ == nullptr ? 0 : xkb_state_serialize_mods(predicted_, XKB_STATE_MODS_DEPRESSED);
+}
+
+std::optional<std::uint32_t> InjectionPlanner::keycodeOf(const InputEvent& e) const {
+    const bool extended = (e.flags & keyeventf::ExtendedKey) != 0;
+    if ((e.flags & keyeventf::ScanCode) != 0) {
+        return keymap_->keycodeForScan({static_cast<std::uint32_t>(e.scanCode & 0xFF), extended});
+    }
+    return keymap_->keycodeForVk(e.vk, group(), extended, e.scanCode & 0xFF);
+}
+
+KeyReport InjectionPlanner::reportOf(const InputEvent& e) const {
+    const bool up = e.isKeyUp();
+    if ((e.flags & keyeventf::Unicode) != 0) return {vk::Packet, e.scanCode, false, up, e.time, e.extraInfo};
+    const bool extended = (e.flags & keyeventf::ExtendedKey) != 0;
+    std::uint32_t vkCode = e.vk;
+    if ((e.flags & keyeventf::ScanCode) != 0) {
+        const std::optional<std::uint32_t> found = keycodeOf(e);
+        vkCode = found ? keymap_->keyInfo(*found, group(), (lockedMods() & keymap_->masks().numLock) != 0).vk : 0;
+    }
+    return {vkCode, e.scanCode, extended, up, e.time, e.extraInfo};
 }
 
 std::uint32_t InjectionPlanner::lockedMods() const {
@@ -314,11 +335,10 @@ InjectionPlanner::Plan InjectionPlanner::plan(std::span<const InputEvent> events
     for (std::size_t i = 0; i < events.size(); ++i) {
         const InputEvent& e = events[i];
         const bool up = e.isKeyUp();
-        const bool extended = (e.flags & keyeventf::ExtendedKey) != 0;
 
         if ((e.flags & keyeventf::Unicode) != 0) {
             const auto unit = static_cast<char16_t>(e.scanCode);
-            KeyReport report{vk::Packet, e.scanCode, false, up, e.time, e.extraInfo};
+            const KeyReport report = reportOf(e);
             if (up) {
                 b.pending.push_back(report);
                 auto it = std::find_if(charKeys_.begin(), charKeys_.end(), [&](const auto& p) { return p.first == unit; });
@@ -376,16 +396,10 @@ InjectionPlanner::Plan InjectionPlanner::plan(std::span<const InputEvent> events
         }
 
         // A virtual key, or a scan code naming one.
-        std::uint32_t vkCode = e.vk;
-        std::optional<std::uint32_t> found;
-        if ((e.flags & keyeventf::ScanCode) != 0) {
-            found = keymap_->keycodeForScan({static_cast<std::uint32_t>(e.scanCode & 0xFF), extended});
-            vkCode = found ? keymap_->keyInfo(*found, group(), (lockedMods() & masks.numLock) != 0).vk : 0;
-        } else {
-            found = keymap_->keycodeForVk(vkCode, group(), extended, e.scanCode & 0xFF);
-        }
+        const KeyReport report = reportOf(e);
+        const std::uint32_t vkCode = report.vk;
+        const std::optional<std::uint32_t> found = keycodeOf(e);
         const std::uint32_t keycode = found && !spares.isSpare(*found) ? *found : 0;
-        KeyReport report{vkCode, e.scanCode, extended, up, e.time, e.extraInfo};
         b.pending.push_back(report);
         if (keycode == 0) {
             b.nullTap(!up);
@@ -454,6 +468,7 @@ InjectionPlanner::Plan InjectionPlanner::plan(std::span<const InputEvent> events
             b.pending = std::move(carried);
         }
         b.emit(keycode, true, false, userDown_.count(keycode) != 0);
+        if (tapNextPress_.erase(keycode) != 0) b.emit(keycode, false, true);
     }
     b.flush();
     result.keys = std::move(b.out);
@@ -554,6 +569,10 @@ ExpectedKeys::Match ExpectedKeys::match(std::uint32_t keycode, bool press, std::
         ghosts_.erase(ghost);
     }
     return m;
+}
+
+bool ExpectedKeys::carriesReports() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.reports.empty(); });
 }
 
 std::vector<KeyReport> ExpectedKeys::takeLeadingEventless() {

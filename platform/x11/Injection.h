@@ -140,6 +140,16 @@ public:
     Plan plan(std::span<const InputEvent> events, SpareKeys& spares, std::uint64_t nowMs,
               std::uint64_t spareCooldownMs);
 
+    // What the hooks are told about an event (the report its planned keys carry).
+    KeyReport reportOf(const InputEvent& e) const;
+    // The key code a virtual-key or scan-code event names, if the keymap has it.
+    std::optional<std::uint32_t> keycodeOf(const InputEvent& e) const;
+    // The user let go of a key while a press of ours of it, with no release of ours behind it (a key
+    // replayed while the user still held it), still waits to be planned: that press is released at
+    // once, since the release it was to be followed by has passed (a key left down on our device
+    // would swallow the user's next press of it). A new press of the user's cancels it.
+    void tapNextPress(std::uint32_t keycode) { tapNextPress_.insert(keycode); }
+
     // Plans n taps of Backspace (internal): taking back characters a client already received.
     std::vector<PlannedKey> planBackspaces(int n);
     // Plans a tap of a key code (internal): a key the hooks let pass that must now reach the client.
@@ -170,6 +180,7 @@ private:
     char16_t pendingHigh_ = 0;          // a high surrogate waiting for its low half
     std::deque<std::pair<char16_t, std::uint32_t>> charKeys_;  // unit -> key code pressed for it
     std::map<std::uint32_t, std::uint32_t> vkOnSpare_;  // key code held by another -> spare typed instead
+    std::set<std::uint32_t> tapNextPress_;  // key codes whose next press of ours is released at once
     mutable std::map<std::uint32_t, std::uint32_t> modsCache_;
 };
 
@@ -211,6 +222,8 @@ public:
     std::vector<KeyReport> expire(std::uint64_t nowMs, std::uint64_t maxAgeMs, std::uint64_t ghostMs = 5000);
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
+    // Whether an entry on its way still has reports for the hooks.
+    bool carriesReports() const;
     void clear() {
         entries_.clear();
         ghosts_.clear();

@@ -186,6 +186,21 @@ TEST_F(ProducerTest, KeysTypedDuringAProductionArePlayedAfterItInOrder) {
     EXPECT_EQ(replayed, 4);
 }
 
+// A desktop may hand replayed keys to the hooks inside sendInput: the keys the user types next are then
+// not held behind a replay that has already been seen.
+TEST_F(ProducerTest, AReplaySeenWhileItIsSentHoldsNothingBack) {
+    injector_.onSend = [this](std::span<const platform::InputEvent> events) {
+        for (const platform::InputEvent& e : events) {
+            if (e.extraInfo == producerextra::Replayed) producer_.replayedKeySeen();
+        }
+    };
+    producer_.startProduction(0, "expansion ");
+    desk_.queueKey('A', KeyDirection::Down);
+    desk_.queueKey('A', KeyDirection::Up);
+    ASSERT_TRUE(desk_.runUntil([&] { return !producer_.isProducing(); }));
+    EXPECT_FALSE(producer_.holdBehindReplay('B', 0x30, 0));
+}
+
 // Input the desktop has not taken yet: a replay waits behind a production that begins meanwhile, and
 // nothing of an aborted production goes out after the abort.
 TEST_F(ProducerTest, InputNotYetSentFollowsOrDiesWithTheProduction) {

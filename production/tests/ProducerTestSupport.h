@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ public:
     explicit RecordingInjector(platform::InputInjector& next) : next_(next) {}
     std::size_t sendInput(std::span<const platform::InputEvent> events) override {
         batches.push_back({std::vector<platform::InputEvent>(events.begin(), events.end()), delimitersSeen});
+        if (onSend) onSend(events);
         if (failAll) return 0;
         return next_.sendInput(events);
     }
@@ -81,6 +83,8 @@ public:
     std::vector<Batch> batches;
     int delimitersSeen = 0;
     bool failAll = false;
+    // Runs inside sendInput, before the events go on (a desktop that hands them to the hooks at once).
+    std::function<void(std::span<const platform::InputEvent>)> onSend;
 
 private:
     platform::InputInjector& next_;

@@ -200,7 +200,8 @@ if [ "$mode" = terminal ]; then
   wait_for 10 backspaces "${sent:-0}" || fail "qqterm] did not begin a production in xterm"
   xdotool key Return
   line_is() { [ "$(cat "$work/terminal.txt" 2>/dev/null)" = "$1" ]; }
-  wait_for 15 line_is "${long2k} " || {
+  # (the Enter takes the place of the automatic space after the long form)
+  wait_for 15 line_is "${long2k}" || {
     got=$(cat "$work/terminal.txt" 2>/dev/null)
     fail "xterm received ${#got} characters: '${got:0:60}...${got: -20}', expected the 2,000-character long form"
   }
@@ -707,12 +708,13 @@ xdotool type --delay 20 'thx]'
 wait_for 10 text_is 'thanks beforethanks ' || fail "Escape during the wait, then thx], gave '$(text)'"
 echo "ok: Escape during a wait aborts it and does not reach the client"
 
-# Enter typed during a 2,000-character production arrives once, after it.
+# Enter typed during a 2,000-character production arrives once, after it, and takes the place of
+# the automatic space (as an Enter typed after the production would).
 xdotool type --delay 20 'qqlong]'
 xdotool key Return
 xdotool type --delay 10 'kmw'
 # (a new line begins a sentence: the capitalization rules make the k a K)
-expected="thanks beforethanks ${long2k} "$'\n'"Kmw"
+expected="thanks beforethanks ${long2k}"$'\n'"Kmw"
 wait_for 15 text_is "$expected" || {
   got=$(text)
   fail "Enter during the long production: the client shows ${#got} characters ending in '${got: -30}'"

@@ -393,6 +393,38 @@ TEST_F(DesktopTest, KeysTypedWhileTheKeyboardIsHeldAreQueuedAndReplayed) {
     }
 }
 
+TEST_F(DesktopTest, ReplayedKeysAreDecidedBeforeTheyAreSent) {
+    startClient();
+    x11->keyboard().setDecidedBeforeSending(kReplayed);
+    // As the engine after a production: a replayed Enter that begins an expansion is swallowed, and
+    // the hook sends keys of its own meanwhile. The Enter must never reach the client (it cannot be
+    // taken back), and the hook's keys follow the replayed keys already on their way.
+    decide = [&](const KeyEvent& ev) {
+        if (ev.extraInfo != kReplayed || ev.vk != vk::Return) return HookResult::Pass;
+        if (ev.isKeyDown()) send(typeUnicode(u"!", kProducer));
+        return HookResult::Swallow;
+    };
+    const std::pair<std::uint16_t, std::uint16_t> keys[] = {{'A', 0x1E}, {vk::Return, 0x1C}, {'B', 0x30}};
+    std::vector<InputEvent> replay;
+    for (const auto& [key, scan] : keys) {
+        replay.push_back(InputEvent::key(key, scan, false, kReplayed));
+        replay.push_back(InputEvent::key(key, scan, true, kReplayed));
+    }
+    send(replay);
+    ASSERT_TRUE(clientShows("ab!")) << clientText();
+    ASSERT_TRUE(injectionDone());
+    settle();
+    EXPECT_EQ(clientText(), "ab!");
+    // Each replayed event reached the hooks once: when it was decided, not again when it came back.
+    for (const auto& [key, scan] : keys) {
+        std::vector<KeyEvent> events = keyEvents(key);
+        ASSERT_EQ(events.size(), 2u) << key;
+        EXPECT_EQ(events[0].extraInfo, kReplayed);
+        EXPECT_TRUE(events[0].isKeyDown());
+        EXPECT_TRUE(events[1].isKeyUp());
+    }
+}
+
 TEST_F(DesktopTest, AGrabbedHotkeyReachesOnlyTheHooksUnlessTheyPassIt) {
     startClient();
     auto id = x11->keyboard().grabHotkey('Q', 0);

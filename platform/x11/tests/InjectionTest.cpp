@@ -273,6 +273,31 @@ TEST_F(InjectionTest, TheSpareStandingInIsReleasedWithTheUsersKey) {
     EXPECT_TRUE(planner->planStandInRelease(kc('B')).empty());
 }
 
+// A key replayed while the user still holds it waits for a stand-in; the user lets go first. Its
+// press then goes on the key itself and is released at once: no release of the user's follows any
+// more to let it go, and a key left down would swallow the user's next press of it.
+TEST_F(InjectionTest, APressWhoseReleaseHasPassedIsATap) {
+    use("us");
+    plan({uni(u'é', false), uni(u'é', true), uni(u'ñ', false), uni(u'ñ', true)});  // both spares cooling
+    planner->observe(kc('S'), true);
+    auto waiting = plan({key('S', false)});
+    EXPECT_EQ(waiting.consumed, 0u);
+    planner->observe(kc('S'), false);
+    planner->tapNextPress(kc('S'));
+    auto p = plan({key('S', false)});
+    std::vector<Step> expected = {{kc('S'), true, {{'S', false}}}, {kc('S'), false, {}}};
+    EXPECT_EQ(steps(p.keys), expected);
+    EXPECT_FALSE(planner->ownsDown(kc('S')));
+    // A later press of the key is an ordinary one again; so is one after the user pressed it anew.
+    EXPECT_EQ(plan({key('S', false)}).keys.size(), 1u);
+    EXPECT_TRUE(planner->ownsDown(kc('S')));
+    plan({key('S', true)});
+    planner->tapNextPress(kc('D'));
+    planner->observe(kc('D'), true);
+    planner->observe(kc('D'), false);
+    EXPECT_EQ(plan({key('D', false)}).keys.size(), 1u);
+}
+
 // The user's release lets the key go for every sender of the device: our release after it may be
 // dropped, and a later key of ours must still be recognised.
 TEST_F(InjectionTest, OurReleaseOfAKeyTheUserLetGoMayBeDropped) {
