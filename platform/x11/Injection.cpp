@@ -208,6 +208,7 @@ std::uint32_t InjectionPlanner::depressedMods() const {
 }
 
 std::optional<std::uint32_t> InjectionPlanner::keycodeOf(const InputEvent& e) const {
+    if (!keymap_) return std::nullopt;
     const bool extended = (e.flags & keyeventf::ExtendedKey) != 0;
     if ((e.flags & keyeventf::ScanCode) != 0) {
         return keymap_->keycodeForScan({static_cast<std::uint32_t>(e.scanCode & 0xFF), extended});
