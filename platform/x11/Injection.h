@@ -154,8 +154,9 @@ public:
     std::vector<PlannedKey> planBackspaces(int n);
     // Plans a tap of a key code (internal): a key the hooks let pass that must now reach the client.
     std::vector<PlannedKey> planTap(std::uint32_t keycode);
-    // Plans a tap (internal) of the symbol of a key the user still holds, on a spare key code: a
-    // press of the key itself would be dropped while its device holds it. Only a spare that carries
+    // Plans a tap (internal) of the symbol of a key the user pressed, on a spare key code: a press of
+    // the key itself would be dropped while its device holds it, and once released, the user's
+    // release could be taken for the tap's. Only a spare that carries
     // the symbol already or none at all serves: remapping one a client may not have read yet is worth
     // less than the tap at the key's release. Empty when the key has no symbol or no spare serves.
     std::vector<PlannedKey> planSpareTap(std::uint32_t keycode, SpareKeys& spares, std::uint64_t nowMs);
