@@ -30,9 +30,13 @@ public:
     virtual bool hasFormat(ClipFormat format) const = 0;
     // Changes with every change of the content.
     virtual std::uint32_t sequenceNumber() const = 0;
-    // How many times other programs have fetched data this program put on the clipboard (their
-    // requests answered); nothing where the desktop does not tell (then pastes wait fixed times).
-    virtual std::optional<std::uint64_t> fetchCount() const { return std::nullopt; }
+    // What other programs did with data this program put on the clipboard; nothing where the
+    // desktop does not tell (then pastes wait fixed times).
+    struct Fetches {
+        std::uint64_t requested = 0;  // requests for data answered
+        std::uint64_t received = 0;   // answers the requester has taken in
+    };
+    virtual std::optional<Fetches> fetches() const { return std::nullopt; }
 };
 
 // Keeps the clipboard open for one scope.

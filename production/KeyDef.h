@@ -138,7 +138,7 @@ enum KeyKind : std::uint8_t {
     WRAP_KEY = 121,
     ZOOM_KEY = 122,
     // Internal steps of the program's own, with no name in the command language.
-    WAIT_FOR_PASTE_FETCH_KEY = 123,  // text: the clipboard's fetch count before the paste keystroke
+    WAIT_FOR_PASTE_FETCH_KEY = 123,  // text: the clipboard's fetch counts (requested received) before the keystroke
 };
 
 // Sub-kinds tell apart the names that share a kind. Keyboard keys use their virtual key as sub-kind

@@ -371,10 +371,10 @@ void Posting::paste() {
         case PasteAction::Paste: break;
     }
     const std::string_view keystroke = client_.pasteMethod == 2 ? combination::ShiftInsert : combination::CtrlV;
-    // Where the desktop tells when the client has fetched the data, that is waited for instead of
+    // Where the desktop tells when the client has taken the data in, that is waited for instead of
     // fixed pauses around the keystroke.
-    if (const std::optional<std::uint64_t> fetched = s_.clipboard.clipboard().fetchCount()) {
-        push(WAIT_FOR_PASTE_FETCH_KEY, 0, std::to_string(*fetched));
+    if (const std::optional<platform::Clipboard::Fetches> before = s_.clipboard.clipboard().fetches()) {
+        push(WAIT_FOR_PASTE_FETCH_KEY, 0, std::to_string(before->requested) + " " + std::to_string(before->received));
         pushCombination(keystroke);
         return;
     }
@@ -384,16 +384,25 @@ void Posting::paste() {
     if (slow > 0) pushThrottle(slow);
 }
 
-void Posting::waitForPasteFetch(const std::string& fetchedBefore) {
-    std::uint64_t before = 0;
-    std::from_chars(fetchedBefore.data(), fetchedBefore.data() + fetchedBefore.size(), before);
+void Posting::waitForPasteFetch(const std::string& fetchesBefore) {
+    // The text: the counts of requests and receipts before the keystroke.
+    platform::Clipboard::Fetches before;
+    const char* end = fetchesBefore.data() + fetchesBefore.size();
+    const char* next = std::from_chars(fetchesBefore.data(), end, before.requested).ptr;
+    if (next != end) std::from_chars(next + 1, end, before.received);
+    // What follows the paste may only go once the client has inserted the text: it asks for the
+    // data, then takes it in (a client that handles the answer in a later turn of its event loop
+    // would otherwise get the next keys first). A client that does not paste on the keystroke never
+    // asks, and one that asked but never reports the data taken holds the production up for a
+    // bounded time only.
     const std::uint64_t start = s_.clock.nowMs();
+    std::optional<std::uint64_t> askedAt;
     for (;;) {
-        const std::optional<std::uint64_t> fetched = s_.clipboard.clipboard().fetchCount();
-        if (!fetched || *fetched > before) return;
-        // A client that does not paste on the keystroke never asks: the production goes on.
-        const std::uint64_t waited = s_.clock.nowMs() - start;
-        if (waited >= kPasteFetchTimeoutMs || !s_.failure.stillProducing()) return;
+        const std::optional<platform::Clipboard::Fetches> now = s_.clipboard.clipboard().fetches();
+        if (!now || now->received > before.received) return;
+        if (!askedAt && now->requested > before.requested) askedAt = s_.clock.nowMs();
+        const std::uint64_t waited = s_.clock.nowMs() - askedAt.value_or(start);
+        if (waited >= (askedAt ? kPasteReceiveTimeoutMs : kPasteFetchTimeoutMs) || !s_.failure.stillProducing()) return;
         s_.messages.dispatchFor(kPasteFetchPollInterval);
     }
 }

@@ -155,7 +155,7 @@ private:
     void pasteText(std::uint8_t copyKind, const std::string& text);
     void smartPaste(const std::string& text);
     void paste();
-    void waitForPasteFetch(const std::string& fetchedBefore);
+    void waitForPasteFetch(const std::string& fetchesBefore);
     void copySelection(const std::string& arguments);
     void selectAll();
     void unselect();

@@ -20,8 +20,8 @@ public:
     std::optional<std::string> data(ClipFormat format) const override;
     bool hasFormat(ClipFormat format) const override;
     std::uint32_t sequenceNumber() const override { return sequence_; }
-    std::optional<std::uint64_t> fetchCount() const override {
-        return reportsFetches_ ? std::optional<std::uint64_t>(fetches_) : std::nullopt;
+    std::optional<Fetches> fetches() const override {
+        return reportsFetches_ ? std::optional<Fetches>(fetches_) : std::nullopt;
     }
 
     // Test side.
@@ -38,12 +38,16 @@ public:
     // The text a client pasting would get, as UTF-8 (Unicode text, else the 1252 text).
     std::string textUtf8() const;
     const std::map<ClipFormat, std::string>& content() const { return formats_; }
-    // A client pasting: it fetches the content (counted when the desktop reports fetches).
+    // A client pasting: it fetches the content (counted when the desktop reports fetches), and has
+    // taken it in at once unless the receipts are held back.
     const std::map<ClipFormat, std::string>& fetch() {
-        ++fetches_;
+        ++fetches_.requested;
+        if (!receiptsHeld_) ++fetches_.received;
         return formats_;
     }
     void setReportsFetches(bool reports) { reportsFetches_ = reports; }
+    // A requester that never reports the data taken in (it reads it and leaves it).
+    void setReceiptsHeld(bool held) { receiptsHeld_ = held; }
 
 private:
     std::map<ClipFormat, std::string> formats_;
@@ -51,7 +55,8 @@ private:
     bool open_ = false;
     bool heldByOther_ = false;
     bool reportsFetches_ = false;
-    std::uint64_t fetches_ = 0;
+    bool receiptsHeld_ = false;
+    Fetches fetches_;
     int failuresLeft_ = 0;
     int openAttempts_ = 0;
 };

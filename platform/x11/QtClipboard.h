@@ -28,8 +28,10 @@ public:
     bool hasFormat(ClipFormat format) const override;
     std::uint32_t sequenceNumber() const override { return sequence_; }
     // The requests for data (not for the list of formats) that other programs made of the
-    // clipboard while this program owned it: Qt answers each in the same turn of the event loop.
-    std::optional<std::uint64_t> fetchCount() const override { return fetches_; }
+    // clipboard while this program owned it (Qt answers each in the same turn of the event loop),
+    // and the answers they have taken in: a requester deletes the property that carried the data
+    // once it has read it (by then a client has inserted what it read, or does so next).
+    std::optional<Fetches> fetches() const override { return fetches_; }
 
 private:
     const QMimeData* source() const;
@@ -41,7 +43,7 @@ private:
     QMetaObject::Connection changed_;
     class RequestFilter;
     std::unique_ptr<RequestFilter> requests_;
-    std::uint64_t fetches_ = 0;
+    Fetches fetches_;
 };
 
 }  // namespace tes::platform::x11

@@ -375,6 +375,18 @@ TEST_F(ProducerTest, AConfirmedPasteWaitsForTheClientsFetch) {
     EXPECT_LT(desk_.now() - again, kPasteFetchTimeoutMs + 500);
 }
 
+// A client that asked for the data inserts it only once it has taken it in: what follows the paste
+// waits for that, and for a bounded time when the client never reports it.
+TEST_F(ProducerTest, APasteThatWasAskedForWaitsUntilTheClientHasTakenItIn) {
+    desk_.clipboard().setReportsFetches(true);
+    desk_.clipboard().setReceiptsHeld(true);
+    const std::uint64_t start = desk_.now();
+    produce(0, "{PasteText}held{/PasteText}z");
+    EXPECT_EQ(text(), "heldz");
+    EXPECT_GE(desk_.now() - start, kPasteReceiveTimeoutMs);
+    EXPECT_LT(desk_.now() - start, kPasteReceiveTimeoutMs + 500);
+}
+
 TEST_F(ProducerTest, AThrottledTextGoesOneCharacterPerSliceWithPauses) {
     host_.delivery.throttle = 30;
     produce(0, "abc");
