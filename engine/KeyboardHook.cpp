@@ -153,6 +153,12 @@ platform::WindowId KeyboardHook::clientFocus(platform::WindowId foreground) cons
     return focus;
 }
 
+std::uint8_t KeyboardHook::hotkeyKindsNow() {
+    if (!enabled()) return 0;
+    classifyWindow();
+    return computeCapabilities() & capability::AnyHotkeys;
+}
+
 std::uint8_t KeyboardHook::computeCapabilities() const {
     const ClientFacts& client = *services_.client;
     CapabilityInputs in;

@@ -98,6 +98,8 @@ public:
     WindowKind windowKind() const { return kind_; }
     platform::WindowId focusWindow() const { return focus_; }
     std::uint8_t capabilities() const { return bits_; }
+    // The hotkey kinds (capability bits) that fire in the foreground window now.
+    std::uint8_t hotkeyKindsNow();
     const std::string& keyName() const { return keyName_; }
     bool deadKeyPending() const { return deadKeyPending_; }
 

@@ -51,6 +51,7 @@ public:
     }
     // The key-name tables read the layout of the keyboard's thread at each key: nothing to keep.
     void keyboardLayoutLinked(platform::LayoutId) override {}
+    void hotkeyScopeChanged() override { core_.refreshHotkeys(); }
 
     std::vector<std::string> activeGlossaryPaths() const override {
         std::vector<std::string> paths;
@@ -420,12 +421,14 @@ void HostCore::flushProductivity() {
 
 void HostCore::refreshHotkeys() {
     if (hotkeyRegistrar_ == nullptr || !hotkeys_) return;
+    // Only the keys of hotkeys that fire in the foreground window are held: any other key reaches
+    // the window as typed, with its modifiers (a key the program holds is passed on without them).
     std::vector<engine::HotkeyKey> keys;
-    if (options().usage.enableHotkeys) {
+    if (const std::uint8_t kinds = hook_.hotkeyKindsNow(); kinds != 0) {
+        std::vector<std::string> names = hotkeys_->keyNames();
+        std::erase_if(names, [&](const std::string& name) { return (hotkeys_->hotkeyKind(name) & kinds) == 0; });
         const platform::LayoutId layout = platform_.layouts.layoutOfThread(platform_.windows.currentThread());
-        keys = engine::hotkeyKeysOf(hotkeys_->keyNames(), [this, layout](char32_t ch) {
-            return platform_.layouts.keyForChar(layout, ch);
-        });
+        keys = engine::hotkeyKeysOf(names, [this, layout](char32_t ch) { return platform_.layouts.keyForChar(layout, ch); });
     }
     if (keys == registeredHotkeys_) return;
     registeredHotkeys_ = std::move(keys);

@@ -96,7 +96,10 @@ menuActionsT MainWindowCommands::menuActions() {
         a.viewSpecialGlossary = [this](viewedSpecialT which) {
             if (!busy()) hooks_.viewSpecialGlossary(which);
         };
-    a.toggleHotkeyGlossary = guarded([] { setOption(opt::EnableHotkeys, !options().usage.enableHotkeys); });
+    a.toggleHotkeyGlossary = guarded([this] {
+        setOption(opt::EnableHotkeys, !options().usage.enableHotkeys);
+        host_.core.refreshHotkeys();
+    });
     a.togglePrimeGlossary = guarded([this] {
         setOption(opt::IncludePrime, !options().usage.includePrime);
         host_.core.applyChangedOptions(false);

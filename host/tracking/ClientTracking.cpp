@@ -306,6 +306,7 @@ void ClientTracking::reevaluate(changeTypeT type, WindowId w, WindowId f) {
     if (f != lastFocus_ || !onlyWhatChanged) takeFocus(f);
     lastForeground_ = w;
     lastFocus_ = f;
+    host_.hotkeyScopeChanged();
 
     if (typeIn(type, {1, 2, 3, 4})) {
         if (ignored_) {

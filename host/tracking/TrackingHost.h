@@ -31,6 +31,8 @@ public:
     virtual void rearmKeyboardHook() = 0;
     // The keyboard layout of the linked thread: the key-name tables follow it.
     virtual void keyboardLayoutLinked(platform::LayoutId layout) = 0;
+    // The foreground window, the client or its linking may have changed: which hotkeys fire there.
+    virtual void hotkeyScopeChanged() = 0;
 
     // --- the glossaries
     virtual std::vector<std::string> activeGlossaryPaths() const = 0;
@@ -76,6 +78,7 @@ public:
     void resetExpander() override {}
     void rearmKeyboardHook() override {}
     void keyboardLayoutLinked(platform::LayoutId) override {}
+    void hotkeyScopeChanged() override {}
 
     std::vector<std::string> activeGlossaryPaths() const override { return {}; }
     std::optional<std::size_t> currentGlossaryIndex() const override { return std::nullopt; }

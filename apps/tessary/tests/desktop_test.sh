@@ -15,6 +15,10 @@
 # the client, the entry is deleted again, and the program closes with its settings saved.
 # commands: a long form launches a second test client (no shell between), another activates it by
 # its title and types into it; window commands maximise and restore the client (geometry read back).
+# hotkeys-terminal: in xterm (a program reading its raw bytes): a Control+letter hotkey types its
+# long form while linking is active; with linking suspended by a ToggleLinking hotkey the same keys
+# reach the terminal as typed (the control character), and as a hotkey again at once when linking is
+# resumed, without a window switch; a shortcut typed a second after a hotkey keeps its modifiers.
 # hotkeys: a Control+Alt+letter hotkey of the user's hotkey glossary types its long form and the
 # client never gets the letter; a lone Right Control hotkey types its own; after SIGTERM the
 # [Productivity] keys of the settings hold the session's counts.
@@ -93,6 +97,11 @@ lines = "".join('<data short="%s" long=%s />\n' % (s, quoteattr(l)) for s, l in 
 open(glossary, "w", encoding="latin-1").write(text.replace("</entries>", lines + "</entries>"))
 PY
   grep -q 'short="zqgo"' "$user/Glossary/English.xglo" || fail "command entries not added"
+fi
+if [ "$mode" = hotkeys-terminal ]; then
+  hotkeys="<data short=\"Ctrl K\" long=\"hotkey\" />\n<data short=\"Ctrl Shift F11\" long=\"{ToggleLinking}\" />"
+  sed -i "s|</entries>|${hotkeys}\n</entries>|" "$user/Glossary/#Hotkeys.xglo"
+  grep -q 'Ctrl Shift F11' "$user/Glossary/#Hotkeys.xglo" || fail "test hotkeys not added"
 fi
 if [ "$mode" = hotkeys ]; then
   # The user's own hotkeys, beside the shipped ones the hotkey glossary includes.
@@ -177,6 +186,69 @@ start_client() {
 }
 text() { cat "$work/client.txt" 2>/dev/null; }
 text_is() { [ "$(text)" = "$1" ]; }
+# hotkeys-terminal: xterm runs a program that appends every byte it reads, raw, to a file.
+if [ "$mode" = hotkeys-terminal ]; then
+  command -v xterm >/dev/null 2>&1 || { echo "SKIPPED: xterm is not installed" >&2; exit 77; }
+  start_tessary
+  reader='import os, sys, tty
+tty.setraw(0)
+out = os.open(sys.argv[1], os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o600)
+while True:
+    data = os.read(0, 256)
+    if not data:
+        break
+    os.write(out, data)'
+  xterm -title "tessary hotkey test" -e python3 -c "$reader" "$work/terminal.bin" &
+  client_pid=$!
+  term_in_front() {
+    local w
+    w=$(xdotool search --pid "$client_pid" 2>/dev/null | head -n1)
+    [ -n "$w" ] || return 1
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] || { xdotool windowactivate "$w" 2>/dev/null; return 1; }
+    [ -f "$work/terminal.bin" ]  # the reader runs, its terminal raw
+  }
+  wait_for 20 term_in_front || fail "xterm did not come to the front"
+  # The terminal's bytes in hexadecimal, and a wait until they end with what is expected.
+  received() { od -An -tx1 -v "$work/terminal.bin" | tr -d ' \n'; }
+  hex() { printf '%s' "$1" | od -An -tx1 -v | tr -d ' \n'; }
+  ends_with() { [[ "$(received)" == *"$1" ]]; }
+  # The program reads its keys once it runs: a key it has seen typed there first.
+  xdotool type --delay 20 'q'
+  wait_for 10 ends_with "$(hex q)" || fail "xterm did not receive a typed key (bytes: $(received))"
+  wait_for 10 grep -q 'user kc=[0-9]* up vk=51' "$work/keys.log" || fail "the program did not see the key typed into xterm"
+
+  # How many hotkey keys the program holds (the key trace logs each change).
+  held() { grep -o 'hotkeys held: [0-9]* keys' "$work/keys.log" | tail -n1 | tr -dc 0-9; }
+  held_is() { [ "$(held)" = "$1" ]; }
+  linked_keys=$(held)
+  xdotool key ctrl+k
+  wait_for 10 ends_with "$(hex "hotkey ")" || fail "Ctrl+K in the linked terminal gave the bytes $(received), expected 'hotkey'"
+  echo "ok: a Control+letter hotkey types its long form in the linked terminal"
+
+  # Linking suspended: only ToggleLinking and ToggleFocus hotkeys work there; Ctrl+K is the user's.
+  xdotool key ctrl+shift+F11
+  wait_for 10 held_is 2 || fail "with linking suspended the program holds $(held) hotkey keys, expected 2 (Ctrl+/ and Ctrl+Shift+F11)"
+  xdotool key ctrl+k
+  wait_for 10 ends_with "0b" || fail "Ctrl+K with linking suspended gave the bytes $(received), expected the control character 0b"
+  echo "ok: with linking suspended, a hotkey's key reaches the terminal with its modifiers (the control character)"
+
+  xdotool key ctrl+shift+F11
+  wait_for 10 held_is "$linked_keys" || fail "with linking resumed the program holds $(held) hotkey keys, expected $linked_keys"
+  xdotool key ctrl+k
+  wait_for 10 ends_with "0b$(hex "hotkey ")" || fail "Ctrl+K after linking was resumed gave the bytes $(received), expected 'hotkey'"
+  echo "ok: resuming linking makes the hotkeys work again at once, without a window switch"
+
+  # A shortcut a second after a hotkey (the time is the case: the hold once ended only at the next
+  # key): Ctrl+Shift+F12 is ESC [24;6~ in xterm, ESC [24~ without the modifiers.
+  sleep 1
+  xdotool key ctrl+shift+F12
+  wait_for 10 ends_with "$(hex "hotkey ")$(printf '\033[24;6~' | od -An -tx1 -v | tr -d ' \n')" ||
+    fail "Ctrl+Shift+F12 a second after a hotkey gave the bytes $(received), expected ESC [24;6~"
+  echo "ok: a shortcut typed a second after a hotkey keeps its modifiers"
+  kill -TERM "$tes_pid"; wait "$tes_pid"; status=$?; tes_pid=""
+  [ $status -eq 0 ] || fail "tessary ended with status $status after SIGTERM"
+  exit 0
+fi
 # terminal: xterm runs cat, which writes each line typed to a file once Enter ends it.
 if [ "$mode" = terminal ]; then
   command -v xterm >/dev/null 2>&1 || { echo "SKIPPED: xterm is not installed" >&2; exit 77; }
