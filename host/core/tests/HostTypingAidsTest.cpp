@@ -10,8 +10,10 @@
 #include "base/Xml.h"
 #include "host/core/SimHost.h"
 #include "host/core/tests/HostTestSupport.h"
+#include "platform/VirtualKeys.h"
 #include "settings/IniUtils.h"
 #include "settings/TesConfig.h"
+#include "settings/TesOptions.h"
 
 namespace tes::host {
 namespace {
@@ -114,6 +116,27 @@ TEST_F(HostTypingAids, AHotkeyAddedToTheGlossaryIsRegisteredAndFires) {
     ASSERT_EQ(registrar_.calls.back().size(), before + 1);
     type("{Ctrl Shift F9}");
     EXPECT_EQ(text(), "nine ");
+}
+
+// Only the keys of hotkeys that fire where the user types are held: with linking suspended only the
+// ToggleLinking and ToggleFocus hotkeys do, so any other hotkey's key reaches the client as typed.
+TEST_F(HostTypingAids, TheKeysHeldFollowWhereTheHotkeysFire) {
+    writeHotkeys({{"Ctrl K", "kind"}, {"Ctrl Shift F11", "{ToggleLinking}"}});
+    start({});
+    const std::size_t linked = registrar_.calls.back().size();
+    EXPECT_EQ(linked, 12u);  // Control+0 to 9 and the two above
+    type("{Ctrl Shift F11}");
+    ASSERT_EQ(registrar_.calls.back().size(), 1u) << "linking suspended: only the ToggleLinking hotkey";
+    EXPECT_EQ(registrar_.calls.back().front(), (engine::HotkeyKey{platform::vk::F1 + 10, true, false, false, true}));
+    type("{Ctrl k}");
+    EXPECT_EQ(text(), "") << "Control+K is the client's own while linking is suspended";
+    type("{Ctrl Shift F11}{Ctrl k}");
+    EXPECT_EQ(registrar_.calls.back().size(), linked);
+    EXPECT_EQ(text(), "kind ");
+    // "Deactivate Hotkey Glossary" releases them all at once.
+    setOption(opt::EnableHotkeys, false);
+    host_->core().refreshHotkeys();
+    EXPECT_TRUE(registrar_.calls.back().empty());
 }
 
 TEST_F(HostTypingAids, TyposAreCorrectedWithTheirCase) {
