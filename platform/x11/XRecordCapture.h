@@ -1,6 +1,9 @@
 #pragma once
 // Every key and mouse-button event of the X server, whoever receives it (grabs included), seen
-// through the RECORD extension on a connection of its own and handed to the main thread.
+// through the RECORD extension on a connection of its own and handed to the main thread; and, in
+// the same order, every change of the key mapping and every client reading the key map (a client
+// reads it when it handles the notification of a change: that is how the program learns that a
+// client has taken a change in, before it sends a key whose symbol changed).
 //
 // The recording connection is read by a thread of its own, at once and whatever the main thread is
 // doing: the main thread may be busy for a long time (sending many keys, running the hooks for a
@@ -18,13 +21,18 @@ class QObject;
 
 namespace tes::platform::x11 {
 
+// Requests of clients about the key map, seen in the same stream (RawInput::type).
+inline constexpr int kKeymapChanged = 1000;  // a client changed the key mapping
+inline constexpr int kKeymapFetched = 1001;  // a client read the key map (it has taken a change in)
+
 struct RawInput {
-    int type = 0;               // KeyPress, KeyRelease, ButtonPress, ButtonRelease
+    int type = 0;               // KeyPress, KeyRelease, ButtonPress, ButtonRelease, kKeymap...
     std::uint32_t detail = 0;   // key code or button
     std::uint32_t time = 0;     // server time
     std::uint32_t state = 0;    // core modifier state before the event (group in bits 13-14)
     int rootX = 0;              // the pointer on the screen
     int rootY = 0;
+    std::uint32_t client = 0;   // kKeymap...: the client's resource base
 };
 
 class XRecordCapture {
