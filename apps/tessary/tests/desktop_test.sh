@@ -18,7 +18,8 @@
 # hotkeys-terminal: in xterm (a program reading its raw bytes): a Control+letter hotkey types its
 # long form while linking is active; with linking suspended by a ToggleLinking hotkey the same keys
 # reach the terminal as typed (the control character), and as a hotkey again at once when linking is
-# resumed, without a window switch; a shortcut typed a second after a hotkey keeps its modifiers.
+# resumed, without a window switch; a shortcut typed a second after a hotkey, its modifier still held,
+# keeps its modifiers.
 # hotkeys: a Control+Alt+letter hotkey of the user's hotkey glossary types its long form and the
 # client never gets the letter; a lone Right Control hotkey types its own; after SIGTERM the
 # [Productivity] keys of the settings hold the session's counts.
@@ -220,6 +221,9 @@ while True:
   # How many hotkey keys the program holds (the key trace logs each change).
   held() { grep -o 'hotkeys held: [0-9]* keys' "$work/keys.log" | tail -n1 | tr -dc 0-9; }
   held_is() { [ "$(held)" = "$1" ]; }
+  # Keys typed while the keyboard is held after a production are passed on by the program; typed
+  # with a modifier that xdotool lets go at the same instant, they would come without it.
+  hold_released() { grep -o '[0-9] \(hold\|release hold\)$' "$work/keys.log" | tail -n1 | grep -q 'release hold'; }
   linked_keys=$(held)
   xdotool key ctrl+k
   wait_for 10 ends_with "$(hex "hotkey ")" || fail "Ctrl+K in the linked terminal gave the bytes $(received), expected 'hotkey'"
@@ -228,23 +232,31 @@ while True:
   # Linking suspended: only ToggleLinking and ToggleFocus hotkeys work there; Ctrl+K is the user's.
   xdotool key ctrl+shift+F11
   wait_for 10 held_is 2 || fail "with linking suspended the program holds $(held) hotkey keys, expected 2 (Ctrl+/ and Ctrl+Shift+F11)"
+  wait_for 10 hold_released || fail "the keyboard was still held after the ToggleLinking hotkey"
   xdotool key ctrl+k
   wait_for 10 ends_with "0b" || fail "Ctrl+K with linking suspended gave the bytes $(received), expected the control character 0b"
   echo "ok: with linking suspended, a hotkey's key reaches the terminal with its modifiers (the control character)"
 
   xdotool key ctrl+shift+F11
   wait_for 10 held_is "$linked_keys" || fail "with linking resumed the program holds $(held) hotkey keys, expected $linked_keys"
+  wait_for 10 hold_released || fail "the keyboard was still held after the ToggleLinking hotkey"
   xdotool key ctrl+k
   wait_for 10 ends_with "0b$(hex "hotkey ")" || fail "Ctrl+K after linking was resumed gave the bytes $(received), expected 'hotkey'"
   echo "ok: resuming linking makes the hotkeys work again at once, without a window switch"
 
-  # A shortcut a second after a hotkey (the time is the case: the hold once ended only at the next
-  # key): Ctrl+Shift+F12 is ESC [24;6~ in xterm, ESC [24~ without the modifiers.
+  # A shortcut a second after a hotkey, Control still held from it (the time is the case: the long
+  # form waits until Control is let go, and the shortcut came during that wait): it reaches the
+  # terminal at once with Control (Ctrl+F12 is ESC [24;5~ in xterm, ESC [24~ without it), and the
+  # long form follows once Control is up.
+  before=$(received)
+  wait_for 10 hold_released || fail "the keyboard was still held after the last hotkey"
+  xdotool keydown ctrl key k
   sleep 1
-  xdotool key ctrl+shift+F12
-  wait_for 10 ends_with "$(hex "hotkey ")$(printf '\033[24;6~' | od -An -tx1 -v | tr -d ' \n')" ||
-    fail "Ctrl+Shift+F12 a second after a hotkey gave the bytes $(received), expected ESC [24;6~"
-  echo "ok: a shortcut typed a second after a hotkey keeps its modifiers"
+  xdotool key F12 sleep 0.1 keyup ctrl
+  expected="${before}$(printf '\033[24;5~' | od -An -tx1 -v | tr -d ' \n')$(hex "hotkey ")"
+  wait_for 10 test "$(received)" = "$expected" ||
+    fail "Control+F12 a second after the hotkey Control+K, Control held, gave the bytes $(received), expected $expected"
+  echo "ok: a shortcut typed a second after a hotkey keeps its modifiers, and the long form follows"
   kill -TERM "$tes_pid"; wait "$tes_pid"; status=$?; tes_pid=""
   [ $status -eq 0 ] || fail "tessary ended with status $status after SIGTERM"
   exit 0
