@@ -67,9 +67,10 @@ std::string clipboardWaitArguments(std::uint32_t oldId, int timeoutMs, bool abor
 inline constexpr int kDefaultCopyTimeoutMs = 500;
 inline constexpr std::chrono::milliseconds kClipboardPollInterval{50};
 // How long a paste waits for the client to ask for the clipboard's data, then for it to take the
-// data in (a loaded client may take seconds), and how often it looks.
+// data in (a client that asked is pasting, but a loaded one may lag seconds behind its input), and
+// how often it looks.
 inline constexpr std::uint64_t kPasteFetchTimeoutMs = 1000;
-inline constexpr std::uint64_t kPasteReceiveTimeoutMs = 5000;
+inline constexpr std::uint64_t kPasteReceiveTimeoutMs = 30000;
 inline constexpr std::chrono::milliseconds kPasteFetchPollInterval{2};
 inline constexpr std::string_view kFailedToCopySelection = "Failed to copy selection";
 inline constexpr std::string_view kExpansionAbortedCaption = "Expansion Aborted";

@@ -29,9 +29,11 @@ public:
     std::uint32_t sequenceNumber() const override { return sequence_; }
     // The requests for data (not for the list of formats) that other programs made of the
     // clipboard while this program owned it (Qt answers each in the same turn of the event loop),
-    // and the answers they have taken in: a requester deletes the property that carried the data
-    // once it has read it (by then a client has inserted what it read, or does so next).
+    // and the answers they have taken in: read from the property that carried them (a client
+    // inserts what it read before it handles the input that comes after).
     std::optional<Fetches> fetches() const override { return fetches_; }
+    // A client read a property of a window (seen by the key capture).
+    void propertyRead(std::uint32_t window, std::uint32_t property);
 
 private:
     const QMimeData* source() const;

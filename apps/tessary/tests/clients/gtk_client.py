@@ -3,7 +3,7 @@
 
     gtk_client.py TEXT_FILE
 
-TEXT_FILE gets the view's whole text (UTF-8) after every change; it is first written when the view
+TEXT_FILE gets the view's whole text (UTF-8) after every burst of changes; it is first written when the view
 has the keyboard focus, so a test that sees the file may type. Standard output logs every key the view
 reads.
 """
@@ -13,7 +13,7 @@ import gi
 
 gi.require_version("Gdk", "3.0")
 gi.require_version("Gtk", "3.0")
-from gi.repository import Gdk, Gtk  # noqa: E402
+from gi.repository import Gdk, GLib, Gtk  # noqa: E402
 
 from textfile import save  # noqa: E402
 
@@ -27,8 +27,18 @@ def main():
     view = Gtk.TextView()
     buffer = view.get_buffer()
 
+    pending = []
+
     def write(*_):
+        pending.clear()
         save(path, buffer.get_text(buffer.get_start_iter(), buffer.get_end_iter(), True))
+        return GLib.SOURCE_REMOVE
+
+    # The file is written once the changes of a burst have been made: rewritten at every key of a
+    # long form, it held the client seconds behind its input.
+    def changed(*_):
+        if not pending:
+            pending.append(GLib.idle_add(write, priority=GLib.PRIORITY_LOW))
 
     def first_focus(*_):
         view.disconnect(focus_handler)
@@ -42,7 +52,7 @@ def main():
 
     focus_handler = view.connect("focus-in-event", first_focus)
     view.connect("key-press-event", log_key)
-    buffer.connect("changed", write)
+    buffer.connect("changed", changed)
     window.add(view)
     view.grab_focus()
     window.show_all()

@@ -3,7 +3,7 @@
 
     tk_client.py TEXT_FILE
 
-TEXT_FILE gets the widget's whole text (UTF-8) after every change; it is first written when the
+TEXT_FILE gets the widget's whole text (UTF-8) after every burst of changes; it is first written when the
 widget has the keyboard focus, so a test that sees the file may type. Standard output logs every key
 the widget reads.
 """
@@ -24,15 +24,20 @@ def main():
     text = tkinter.Text(window, width=60, height=15)
     text.pack(fill="both", expand=True)
 
+    pending = []
+
     def write():
+        pending.clear()
         save(path, text.get("1.0", "end-1c"))
 
     # <<Modified>> comes when the modified flag is set; clearing it lets the next change come too
-    # (and comes itself, with the flag clear).
+    # (and comes itself, with the flag clear). The file is written once the changes of a burst have
+    # been made: rewritten at every key of a long form, it held the client seconds behind its input.
     def changed(_):
         if text.edit_modified():
             text.edit_modified(False)
-            write()
+            if not pending:
+                pending.append(text.after_idle(write))
 
     def first_focus(_):
         text.unbind("<FocusIn>")
