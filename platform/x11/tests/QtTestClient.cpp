@@ -1,5 +1,5 @@
 // A Qt rich-text client for the desktop tests: one window (class "TesQtClient") holding a QTextEdit.
-// After every change it rewrites TEXT_FILE with the editor's whole plain text (UTF-8), and before
+// After every burst of changes it rewrites TEXT_FILE with the editor's whole plain text (UTF-8), and before
 // every paste it appends one line to PASTE_LOG:
 //
 //   offered MIME formats, sorted, comma-separated <TAB> format used <TAB> content of that format
@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <array>
 #include <cstdio>
@@ -47,7 +48,12 @@ class PasteLoggingEdit : public QTextEdit {
 public:
     PasteLoggingEdit(QString textFile, QString pasteLog)
         : textFile_(std::move(textFile)), pasteLog_(std::move(pasteLog)) {
-        connect(this, &QTextEdit::textChanged, this, [this] { saveText(); });
+        // Written once the changes of a burst have been made: rewritten at every key of a long form,
+        // the file held the client seconds behind its input.
+        saveLater_.setSingleShot(true);
+        saveLater_.setInterval(0);
+        connect(&saveLater_, &QTimer::timeout, this, [this] { saveText(); });
+        connect(this, &QTextEdit::textChanged, &saveLater_, qOverload<>(&QTimer::start));
     }
 
     // A reader of the file never sees half of it: it is written aside and renamed.
@@ -108,6 +114,7 @@ private:
     }
 
     QString textFile_;
+    QTimer saveLater_;
     QString pasteLog_;
 };
 
