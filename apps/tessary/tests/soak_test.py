@@ -20,8 +20,8 @@ The long forms are a word, 30, 200 and 2,000 characters, two lines, and non-ASCI
 typed at 20 ms and at 2 ms per key, and every third one straight into the production before it
 (type-ahead). The client's whole text is compared byte for byte with what the units should give:
 nothing may be lost, doubled or reordered, and tessary must still run at the end. On a mismatch the
-key trace (TESSARY_KEY_TRACE) is printed. Into every client but our Xlib one (which cannot paste) the
-200 characters are pasted ({PasteText}; into xterm with Shift+Insert), everything else is typed (the
+key trace (TESSARY_KEY_TRACE) is printed. Into every client but our Xlib one (which cannot paste) and
+Chromium (see CLIENTS) the 200 characters are pasted ({PasteText}; into xterm with Shift+Insert), everything else is typed (the
 client's executable gets a high "CopyPasteLevel"; Tk names no process on its window, so there the
 program's default holds and the 2,000 characters are pasted as well).
 
@@ -128,7 +128,9 @@ CLIENT_KINDS = {
     "xterm": Client("TesXterm", lambda p, s: [p, "-class", "TesXterm", "-xrm", "*selectToClipboard: true",
                                               "-e", sys.executable, script("term_client.py"), s.text_file,
                                               os.path.join(s.work, "reads.log")], "xterm"),
-    "chromium": Client("Chromium", chromium, "chromium"),
+    # Not pasted into yet: Chromium inserts a paste after it has read the data, and after keys that
+    # reached it later (no sign of the insertion reaches the X server); an open fault of the program.
+    "chromium": Client("Chromium", chromium, "chromium", pastes=False),
 }
 
 
