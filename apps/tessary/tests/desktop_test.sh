@@ -187,6 +187,15 @@ start_client() {
 }
 text() { cat "$work/client.txt" 2>/dev/null; }
 text_is() { [ "$(text)" = "$1" ]; }
+# xterm_in_front FILE: the xterm this test started is the active window (asked to be when it is not),
+# and the program in it has made FILE.
+xterm_in_front() {
+  local w
+  w=$(xdotool search --pid "$client_pid" 2>/dev/null | head -n1)
+  [ -n "$w" ] || return 1
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] || { xdotool windowactivate "$w" 2>/dev/null; return 1; }
+  [ -f "$1" ]
+}
 # hotkeys-terminal: xterm runs a program that appends every byte it reads, raw, to a file.
 if [ "$mode" = hotkeys-terminal ]; then
   command -v xterm >/dev/null 2>&1 || { echo "SKIPPED: xterm is not installed" >&2; exit 77; }
@@ -201,14 +210,8 @@ while True:
     os.write(out, data)'
   xterm -title "tessary hotkey test" -e python3 -c "$reader" "$work/terminal.bin" &
   client_pid=$!
-  term_in_front() {
-    local w
-    w=$(xdotool search --pid "$client_pid" 2>/dev/null | head -n1)
-    [ -n "$w" ] || return 1
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] || { xdotool windowactivate "$w" 2>/dev/null; return 1; }
-    [ -f "$work/terminal.bin" ]  # the reader runs, its terminal raw
-  }
-  wait_for 20 term_in_front || fail "xterm did not come to the front"
+  # (the reader makes its file once it runs, its terminal raw)
+  wait_for 20 xterm_in_front "$work/terminal.bin" || fail "xterm did not come to the front"
   # The terminal's bytes in hexadecimal, and a wait until they end with what is expected.
   received() { od -An -tx1 -v "$work/terminal.bin" | tr -d ' \n'; }
   hex() { printf '%s' "$1" | od -An -tx1 -v | tr -d ' \n'; }
@@ -267,14 +270,7 @@ if [ "$mode" = terminal ]; then
   start_tessary
   xterm -title "tessary terminal test" -e sh -c "exec cat > '$work/terminal.txt'" &
   client_pid=$!
-  term_in_front() {
-    local w
-    w=$(xdotool search --pid "$client_pid" 2>/dev/null | head -n1)
-    [ -n "$w" ] || return 1
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] || { xdotool windowactivate "$w" 2>/dev/null; return 1; }
-    [ -f "$work/terminal.txt" ]
-  }
-  wait_for 20 term_in_front || fail "xterm did not come to the front"
+  wait_for 20 xterm_in_front "$work/terminal.txt" || fail "xterm did not come to the front"
   # Enter once the production has begun (its BackSpaces are on their way): a key typed before the
   # program has reacted to the marker reaches the terminal first (slow builds take that long). The long
   # form waits a moment first, so that Enter comes during the production also on a fast machine.
