@@ -12,6 +12,8 @@ class QMimeData;
 
 namespace tes::platform::x11 {
 
+struct RawInput;
+
 class QtClipboard final : public Clipboard {
 public:
     // Needs a QGuiApplication. The atoms are the server's CLIPBOARD, TARGETS and TIMESTAMP.
@@ -28,12 +30,12 @@ public:
     bool hasFormat(ClipFormat format) const override;
     std::uint32_t sequenceNumber() const override { return sequence_; }
     // The requests for data (not for the list of formats) that other programs made of the
-    // clipboard while this program owned it (Qt answers each in the same turn of the event loop),
-    // and the answers they have taken in: read from the property that carried them (a client
-    // inserts what it read before it handles the input that comes after).
+    // clipboard while this program owned it, and the answers they have taken in: read from the
+    // property that carried them (a client inserts what it read before it handles the input that
+    // comes after).
     std::optional<Fetches> fetches() const override { return fetches_; }
-    // A client read a property of a window (seen by the key capture).
-    void propertyRead(std::uint32_t window, std::uint32_t property);
+    // A request for a selection, a property written or read, as the key capture saw it.
+    void observe(const RawInput& request);
 
 private:
     const QMimeData* source() const;
@@ -43,8 +45,8 @@ private:
     bool unicodeSet_ = false;
     std::uint32_t sequence_ = 1;
     QMetaObject::Connection changed_;
-    class RequestFilter;
-    std::unique_ptr<RequestFilter> requests_;
+    class Transfers;
+    std::unique_ptr<Transfers> transfers_;
     Fetches fetches_;
 };
 

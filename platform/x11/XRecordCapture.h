@@ -3,8 +3,9 @@
 // through the RECORD extension on a connection of its own and handed to the main thread; and, in
 // the same order, every change of the key mapping and every client reading the key map (a client
 // reads it when it handles the notification of a change: that is how the program learns that a
-// client has taken a change in, before it sends a key whose symbol changed), and every property a
-// client reads (a client pasting reads the data from a property of its window).
+// client has taken a change in, before it sends a key whose symbol changed), and every request for a
+// selection's content and every property written and read (a client pasting asks for the data, the
+// owner writes it to a property of the client's window, and the client reads it from there).
 //
 // The recording connection is read by a thread of its own, at once and whatever the main thread is
 // doing: the main thread may be busy for a long time (sending many keys, running the hooks for a
@@ -25,7 +26,11 @@ namespace tes::platform::x11 {
 // Requests of clients about the key map, seen in the same stream (RawInput::type).
 inline constexpr int kKeymapChanged = 1000;  // a client changed the key mapping
 inline constexpr int kKeymapFetched = 1001;  // a client read the key map (it has taken a change in)
-inline constexpr int kPropertyRead = 1002;   // a client read a window's property (detail: the property)
+// A client asked for a selection's content (window: the requester, detail: its property, selection
+// and target), wrote a window's property, or read one (window, detail: the property).
+inline constexpr int kSelectionRequested = 1002;
+inline constexpr int kPropertyWritten = 1003;
+inline constexpr int kPropertyRead = 1004;
 
 struct RawInput {
     int type = 0;               // KeyPress, KeyRelease, ButtonPress, ButtonRelease, kKeymap...
@@ -35,7 +40,9 @@ struct RawInput {
     int rootX = 0;              // the pointer on the screen
     int rootY = 0;
     std::uint32_t client = 0;   // kKeymap...: the client's resource base
-    std::uint32_t window = 0;   // kPropertyRead: the window
+    std::uint32_t window = 0;   // kSelectionRequested, kProperty...: the window
+    std::uint32_t selection = 0;  // kSelectionRequested
+    std::uint32_t target = 0;     // kSelectionRequested
 };
 
 class XRecordCapture {
