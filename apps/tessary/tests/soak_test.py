@@ -324,6 +324,21 @@ class Soak:
         if not wait_for(self.client_in_front, START_DEADLINE_S):
             with open(os.path.join(self.work, "client.log"), errors="replace") as f:
                 return self.fail(f"the client did not come to the front with its text focused; its log:\n{f.read()}")
+        # A key typed and taken back before the units: a client may still drop the first keys it gets
+        # (Chromium, its page painted and its text area focused, once lost a run's first two keys).
+        # The key is typed again until the client shows it.
+        deadline = time.monotonic() + START_DEADLINE_S
+        while True:
+            self.xdotool("key", "q")
+            if wait_for(lambda: self.text() != "", 2):
+                break
+            if time.monotonic() > deadline:
+                return self.fail("the client showed no key typed before the units", "q")
+        if self.text() != "q":
+            return self.fail("the client showed more than the key typed before the units", "q")
+        self.xdotool("key", "BackSpace")
+        if not wait_for(lambda: self.text() == "", START_DEADLINE_S):
+            return self.fail("the client did not take back the key typed before the units", "")
         # They spin while this script lives, so that they end even when it is killed before it can end
         # them, and hold none of its output (a test runner waits until that is closed).
         hogs = [subprocess.Popen(["sh", "-c", "while kill -0 $PPID 2>/dev/null; do :; done"],
