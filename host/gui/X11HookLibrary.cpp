@@ -33,6 +33,16 @@ void X11HookLibrary::InstallMouseHook(platform::ThreadId clientThread) { generic
 void X11HookLibrary::ActivateMouseHook() { generic_.ActivateMouseHook(); }
 void X11HookLibrary::UninstallMouseHook() { generic_.UninstallMouseHook(); }
 void X11HookLibrary::Heartbeat() { generic_.Heartbeat(); }
-std::uint32_t X11HookLibrary::SinceLastHeartbeat() const { return generic_.SinceLastHeartbeat(); }
+std::uint32_t X11HookLibrary::SinceLastHeartbeat() const {
+    // The capture sees the program's keys only once the server has handled them, and a busy desktop
+    // (a client redrawing a long text, other processes on every core) keeps the server from that
+    // for longer than the stall time: keys on their way for less than kServerLagMs are progress
+    // still to come. Keys the server has not shown for longer are a stall.
+    if (keyboard_ != nullptr) {
+        const std::optional<std::uint64_t> onItsWay = keyboard_->msOnItsWay();
+        if (onItsWay && *onItsWay < kServerLagMs) return 0;
+    }
+    return generic_.SinceLastHeartbeat();
+}
 
 }  // namespace tes::host

@@ -4,7 +4,8 @@
 // client's window; so the keyboard hook posts the next-slice message when the slice delimiter comes
 // back (the client has then received everything sent before it). The keyboard is held for a whole
 // production by the producer itself (ProducerHost::holdKeyboard); a wait of the keyboard for the user
-// to let go of modifiers beats the heartbeat, so the watchdog does not take it for a stall. Keys
+// to let go of modifiers beats the heartbeat, so the watchdog does not take it for a stall, and so
+// do keys on their way through a busy server. Keys
 // replayed after a production are decided by the hooks before they are sent, as keys the user types
 // (X11Keyboard::setDecidedBeforeSending). The mouse hook follows the client's top-level windows
 // through the window notifications and SENDS the show-state message (the main window answers it
@@ -23,6 +24,9 @@ namespace tes::host {
 
 class X11HookLibrary final : public engine::HookLibrary {
 public:
+    // How long the server may take to show the capture a key sent before the watchdog counts it.
+    static constexpr std::uint64_t kServerLagMs = 2000;
+
     // keyboard: the X11 keyboard whose modifier waits count as heartbeats (null: none).
     X11HookLibrary(const platform::Platform& platform, platform::x11::X11Keyboard* keyboard);
     ~X11HookLibrary() override;
