@@ -94,7 +94,15 @@ int main(int argc, char** argv) {
     save(path, text);
     bool mapped = false;
     bool focused = false;
+    bool unsaved = false;
     for (;;) {
+        // The text is saved once a burst of keys has been read: a save per key would make the
+        // client, not the typing, what a long text waits for.
+        if (unsaved && XPending(d) == 0) {
+            save(path, text);
+            std::fflush(stdout);
+            unsaved = false;
+        }
         // Until it has had the focus once, the client asks for it again every 200 ms (a window
         // manager busy with a keymap change may not give it to a new window).
         if (mapped && !focused && XPending(d) == 0) {
@@ -127,6 +135,7 @@ int main(int argc, char** argv) {
                 break;
             case ClientMessage:
                 if (e.xclient.message_type == protocols && static_cast<Atom>(e.xclient.data.l[0]) == ping) {
+                    save(path, text);  // what the answer confirms is in the file
                     std::printf("ping %ld answered after %zu bytes of text\n", e.xclient.data.l[1], text.size());
                     std::fflush(stdout);
                     e.xclient.window = DefaultRootWindow(d);
@@ -148,7 +157,6 @@ int main(int argc, char** argv) {
                                       : XLookupString(&e.xkey, buf, sizeof buf - 1, &sym, nullptr);
                 // Every key read, for the failure reports of the tests: what the client made of it.
                 std::printf("key kc=%u time=%lu sym=0x%lx chars=%d\n", e.xkey.keycode, e.xkey.time, sym, n);
-                std::fflush(stdout);
                 if (keyDelay.count() > 0) std::this_thread::sleep_for(keyDelay);
                 if (sym == XK_BackSpace) {
                     eraseLastCharacter(text);
@@ -161,7 +169,7 @@ int main(int argc, char** argv) {
                 } else if (n > 0 && static_cast<unsigned char>(buf[0]) >= 0x20 && buf[0] != 0x7F) {
                     text.append(buf, static_cast<std::size_t>(n));
                 }
-                save(path, text);
+                unsaved = true;
                 break;
             }
             default:
