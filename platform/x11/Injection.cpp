@@ -505,15 +505,44 @@ std::vector<PlannedKey> InjectionPlanner::planTap(std::uint32_t keycode) {
     return std::move(b.out);
 }
 
-std::vector<PlannedKey> InjectionPlanner::planSpareTap(std::uint32_t keycode, SpareKeys& spares, std::uint64_t nowMs) {
+std::vector<PlannedKey> InjectionPlanner::planSpareTap(std::uint32_t keycode, std::uint32_t typedWithMods,
+                                                      SpareKeys& spares, std::uint64_t nowMs) {
     if (!keymap_) return {};
-    const std::uint32_t sym = keymap_->keysym(keycode, group(), depressedMods(), lockedMods());
+    const ModMasks& masks = keymap_->masks();
+    const std::uint32_t held = typedWithMods & 0xFFu & ~(masks.lock | masks.numLock);  // not the group
+    const std::uint32_t sym = keymap_->keysym(keycode, group(), held, lockedMods());
     if (sym == 0) return {};
     std::optional<SpareKeys::Use> use = spares.acquire(sym, nowMs, SpareKeys::kNeverReuse);
     if (!use) return {};
+    // The tap goes out after the capture has shown the key, when the user may have let go of the
+    // shortcut's modifiers already (the server handles the tap with the modifiers down then): they
+    // are pressed again around it, on keys the user does not hold (the user's release of a key lets
+    // it go for every sender).
+    std::uint32_t shortcut = held & (masks.control | masks.alt | masks.super);
+    if (shortcut != 0) shortcut |= held & masks.shift;
+    struct ModifierKeys {
+        std::uint32_t mask;
+        std::uint32_t keysyms[2];
+    };
+    const ModifierKeys modifierKeys[] = {{masks.control, {XKB_KEY_Control_L, XKB_KEY_Control_R}},
+                                         {masks.alt, {XKB_KEY_Alt_L, XKB_KEY_Alt_R}},
+                                         {masks.super, {XKB_KEY_Super_L, XKB_KEY_Super_R}},
+                                         {masks.shift, {XKB_KEY_Shift_L, XKB_KEY_Shift_R}}};
+    std::vector<std::uint32_t> pressed;
+    for (const ModifierKeys& m : modifierKeys) {
+        if (m.mask == 0 || (shortcut & m.mask) != m.mask) continue;
+        for (std::uint32_t keysym : m.keysyms) {
+            const std::optional<std::uint32_t> kc = keymap_->keycodeOfModifierKeysym(keysym);
+            if (!kc || userDown_.count(*kc) != 0 || ownDown_.count(*kc) != 0) continue;
+            pressed.push_back(*kc);
+            break;
+        }
+    }
     Builder b{*this, 0, {}, {}};
+    for (std::uint32_t kc : pressed) b.emit(kc, true, true);
     b.emit(use->keycode, true, true, false, use->remap ? sym : 0);
     b.emit(use->keycode, false, true);
+    for (auto it = pressed.rbegin(); it != pressed.rend(); ++it) b.emit(*it, false, true);
     return std::move(b.out);
 }
 

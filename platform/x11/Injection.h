@@ -159,7 +159,11 @@ public:
     // release could be taken for the tap's. Only a spare that carries
     // the symbol already or none at all serves: remapping one a client may not have read yet is worth
     // less than the tap at the key's release. Empty when the key has no symbol or no spare serves.
-    std::vector<PlannedKey> planSpareTap(std::uint32_t keycode, SpareKeys& spares, std::uint64_t nowMs);
+    // typedWithMods: the modifier state the key was typed with. The user may have let go of them
+    // by now: the symbol is the one they gave, and Control, Alt and Super they held (with Shift, for
+    // such a shortcut) are pressed around the tap again, so a shortcut stays one.
+    std::vector<PlannedKey> planSpareTap(std::uint32_t keycode, std::uint32_t typedWithMods, SpareKeys& spares,
+                                         std::uint64_t nowMs);
     // Plans the release of a key this program holds, when the user lets go of it (internal, droppable).
     std::vector<PlannedKey> planRelease(std::uint32_t keycode);
     // The user let go of a key whose character the program typed on a spare while the user held

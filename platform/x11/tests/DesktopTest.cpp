@@ -393,6 +393,17 @@ TEST_F(DesktopTest, KeysTypedWhileTheKeyboardIsHeldAreQueuedAndReplayed) {
     }
 }
 
+TEST_F(DesktopTest, KeysPassedOnDuringTheHoldKeepTheirModifiers) {
+    // Keys the hooks let pass while the keyboard is held go on to the client once the capture has
+    // shown them, when the user has let go of their modifiers already (xdotool lets go at once).
+    startClient();
+    x11->keyboard().holdKeyboard(true);
+    ASSERT_TRUE(x11->keyboard().keyboardHeld());
+    xdotool({"key", "shift+a", "ctrl+s", "b"});
+    EXPECT_TRUE(clientShows("Ab")) << "Ctrl+S typed an s, or Shift+A an a: " << clientText();
+    x11->keyboard().holdKeyboard(false);
+}
+
 TEST_F(DesktopTest, ReplayedKeysAreDecidedBeforeTheyAreSent) {
     startClient();
     x11->keyboard().setDecidedBeforeSending(kReplayed);

@@ -298,6 +298,46 @@ TEST_F(InjectionTest, APressWhoseReleaseHasPassedIsATap) {
     EXPECT_EQ(plan({key('D', false)}).keys.size(), 1u);
 }
 
+// A key the user typed during the hold goes out again as a tap, maybe after the user has let go of
+// its modifiers: it keeps the symbol and the shortcut it was typed as.
+TEST_F(InjectionTest, ATappedKeyKeepsTheModifiersItWasTypedWith) {
+    struct Case {
+        const char* what;
+        bool control, shift;    // typed with
+        bool userHoldsControl;  // the left one, as the capture has seen so far
+        std::uint32_t keysym;   // on the spare
+        std::uint32_t around[2];  // modifier keys pressed around the tap
+    };
+    const Case cases[] = {
+        {"a plain key", false, false, false, XKB_KEY_s, {}},
+        {"a shifted character", false, true, false, XKB_KEY_S, {}},
+        {"a shortcut", true, false, false, XKB_KEY_s, {XKB_KEY_Control_L}},
+        {"a shortcut whose key the user holds", true, false, true, XKB_KEY_s, {XKB_KEY_Control_R}},
+        {"a shifted shortcut", true, true, false, XKB_KEY_S, {XKB_KEY_Control_L, XKB_KEY_Shift_L}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        use("us");
+        const ModMasks& m = keymap->masks();
+        if (c.userHoldsControl) planner->observe(kcOf(XKB_KEY_Control_L), true);
+        const std::uint32_t mods = (c.control ? m.control : 0) | (c.shift ? m.shift : 0);
+        std::vector<Step> got = steps(planner->planSpareTap(kc('S'), mods, spares, 1000));
+        std::vector<std::uint32_t> around;
+        for (std::uint32_t keysym : c.around) {
+            if (keysym != 0) around.push_back(kcOf(keysym));
+        }
+        ASSERT_EQ(got.size(), 2 + 2 * around.size());
+        const std::uint32_t spare = got[around.size()].keycode;
+        EXPECT_TRUE(spares.isSpare(spare));
+        std::vector<Step> expected;
+        for (std::uint32_t kc : around) expected.push_back({kc, true, {}});
+        expected.push_back({spare, true, {}, c.keysym});
+        expected.push_back({spare, false, {}});
+        for (auto it = around.rbegin(); it != around.rend(); ++it) expected.push_back({*it, false, {}});
+        EXPECT_EQ(got, expected);
+    }
+}
+
 // The user's release lets the key go for every sender of the device: our release after it may be
 // dropped, and a later key of ours must still be recognised.
 TEST_F(InjectionTest, OurReleaseOfAKeyTheUserLetGoMayBeDropped) {
