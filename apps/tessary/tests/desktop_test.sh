@@ -715,12 +715,19 @@ xdotool type --delay 20 'qqmid]'
 wait_for 10 text_is "thanks ${long30} " || fail "qqmid] gave '$(text)'"
 echo "ok: qqmid] gives the 30-character long form"
 
-# 3. A second copy exits at once and leaves the first running.
+# 3. A second copy exits at once and leaves the first running (below, one expansion per short form).
 "$tessary" "/user=$user" >"$work/second.log" 2>&1
 status=$?
 [ $status -eq 0 ] || fail "the second tessary exited with $status"
 kill -0 "$tes_pid" 2>/dev/null || fail "the first tessary ended when the second started"
 echo "ok: a second tessary exits 0 and the first keeps running"
+# The lock is the user's and the display's, whatever runtime folder the second one's session names.
+mkdir -p "$work/run2"
+XDG_RUNTIME_DIR="$work/run2" timeout 30 "$tessary" "/user=$user" >"$work/third.log" 2>&1
+status=$?
+[ $status -eq 0 ] || fail "a tessary with another XDG_RUNTIME_DIR exited with $status (124: it ran beside the first)"
+kill -0 "$tes_pid" 2>/dev/null || fail "the first tessary ended when the third started"
+echo "ok: a second tessary whose XDG_RUNTIME_DIR differs exits 0 too"
 wait_for 10 client_in_front || fail "the test client lost the front"
 xdotool type --delay 20 'thx]'
 wait_for 10 text_is "thanks ${long30} thanks " || fail "after the second start thx] gave '$(text)'"
