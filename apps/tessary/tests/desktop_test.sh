@@ -464,8 +464,22 @@ elif [ "$mode" = client-first ]; then
   start_tessary
   wait_for 10 client_in_front || fail "the test client lost the front when tessary started"
 else
+  if [ "$mode" = basic ]; then
+    # Saves killed in mid-write left their temporaries: one of a process that has ended, one of a
+    # writer that still runs (this shell). The first goes at the start, the second stays.
+    true & gone_pid=$!; wait "$gone_pid"
+    printf partial >"$user/Glossary/.English.xglo.tmp$gone_pid.0"
+    printf partial >"$user/Glossary/.English.xglo.tmp$$.0"
+  fi
   start_tessary
   start_client
+  if [ "$mode" = basic ]; then
+    stale_gone() { [ ! -e "$user/Glossary/.English.xglo.tmp$gone_pid.0" ]; }
+    wait_for 10 stale_gone || fail "the temporary of an ended save is still there"
+    [ -e "$user/Glossary/.English.xglo.tmp$$.0" ] || fail "the temporary of a running writer was removed"
+    rm -f "$user/Glossary/.English.xglo.tmp$$.0"
+    echo "ok: a temporary left by an ended save is removed at the start, a running writer's is kept"
+  fi
 fi
 # The main window (caption bar and station) docked at the client's edge.
 geometry() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
