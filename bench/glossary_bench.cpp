@@ -112,17 +112,29 @@ void BM_LowerBoundMillion(benchmark::State& state) {
 }
 BENCHMARK(BM_LowerBoundMillion);
 
+// A private temporary folder, removed with its content.
+struct benchFolder {
+    std::string path;
+    benchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "glossary-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path = pattern;
+    }
+    ~benchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 // A glossary file written by the program (so trusted on load) in a temporary folder.
 struct glossaryFile {
-    std::string folder;
+    benchFolder where;
+    std::string folder = where.path;
     std::string path;
     std::size_t bytes = 0;
     std::size_t textBytes = 0;
 
     explicit glossaryFile(std::size_t count) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glossary-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        folder = pattern;
         path = folder + "/bench.xglo";
         const auto entries = count == million ? millionEntries() : generateEntries(count);
         textBytes = ::textBytes(entries);
@@ -135,10 +147,6 @@ struct glossaryFile {
         g.pairs.sort();
         if (!saveGlossary(g, context)) std::abort();
         bytes = std::filesystem::file_size(path);
-    }
-    ~glossaryFile() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 };
 
@@ -191,20 +199,6 @@ void BM_Save(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.bytes));
 }
 BENCHMARK(BM_Save)->Arg(100'000)->Arg(million)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// A private temporary folder, removed with its content.
-struct benchFolder {
-    std::string path;
-    benchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glossary-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path = pattern;
-    }
-    ~benchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 void BM_PeekTypeWithoutLineBreaks(benchmark::State& state) {
     const benchFolder folder;

@@ -2,8 +2,6 @@
 // separated by lines "#file", written as f0.xglo, f1.xglo, ... into a private temporary folder; f0 is
 // opened and may include the others (and itself, in cycles, or in chains deeper than the reader
 // follows). Every question is answered Yes so that reading goes on to the end.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 
 #include "glossary/GlossaryIO.h"
 #include "glossary/GlossaryParse_xglo.h"
+#include "glossary/fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -23,18 +22,8 @@ constexpr std::string_view separator = "\n#file\n";
 // More files than the reader follows levels, so that its depth limit is reached.
 constexpr int maxFiles = 200;
 
-class yesPrompt : public tes::glossaryPromptT {
-public:
-    void showError(const tes::glossaryMessageT&) override {}
-    bool askYesNo(const tes::glossaryMessageT&) override { return true; }
-};
-
 const fs::path& privateFolder() {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "xglo-includes-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return fs::path(pattern);
-    }();
+    static const fs::path folder = tes::fuzzing::makePrivateFolder("xglo-includes-fuzz");
     return folder;
 }
 
@@ -52,7 +41,7 @@ void writeFiles(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     writeFiles(std::string_view(reinterpret_cast<const char*>(data), size));
-    yesPrompt prompt;
+    tes::fuzzing::yesPrompt prompt;
     tes::glossaryContextT context;
     context.userFolder = privateFolder().string();
     context.prompt = &prompt;

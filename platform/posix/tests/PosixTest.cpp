@@ -215,8 +215,15 @@ TEST_F(SharedObjectsTest, TheFolderIsTheUsersWhateverTheEnvironmentSays) {
 
     EXPECT_EQ(first, second);
     EXPECT_NE(instanceDirectory(":7"), instanceDirectory(":8"));
-    EXPECT_FALSE(first.string().starts_with("/tmp/")) << first << ": a shared folder anyone can create names in";
-    EXPECT_FALSE(first.string().starts_with("/dev/shm/")) << first;
+    // No folder on the way is one where others may create names (as /tmp and /dev/shm are).
+    ASSERT_TRUE(ensurePrivateDirectory(first));
+    for (fs::path p = first; p != p.parent_path(); p = p.parent_path()) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p;
+        EXPECT_TRUE(st.st_uid == ::getuid() || st.st_uid == 0) << p;
+        EXPECT_EQ(st.st_mode & 022, 0u) << p << ": others may create names in it";
+    }
+    fs::remove(first);
 
     PosixSharedObjects shared;
     EXPECT_TRUE(shared.sharedMemoryPath("Halvorn.CLIENTCTXT.Map").string().starts_with(instanceDirectory().string()));
