@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -150,7 +150,8 @@ std::optional<std::time_t> processStart(long pid) {
     const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
     const std::optional<long long> boot = bootTime();
     if (!(fields >> ticks) || ticksPerSecond <= 0 || !boot) return std::nullopt;
-    return static_cast<std::time_t>(*boot + static_cast<long long>(ticks / static_cast<unsigned long long>(ticksPerSecond)));
+    const auto seconds = static_cast<long long>(ticks / static_cast<unsigned long long>(ticksPerSecond));
+    return static_cast<std::time_t>(*boot + seconds);
 }
 
 // A temporary nobody will finish: its writer is gone, or its id now names a process that started

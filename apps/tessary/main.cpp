@@ -61,12 +61,13 @@ bool displayReachable() {
 // finish it, so the folders the program writes into are cleared of such files once it runs.
 void removeAbandonedTemporaries() {
     const tes::tessaryConfigT& config = tes::activeConfig();
+    const std::filesystem::path settingsFile(tes::toUtf8(config.mainSettingsFile));
     tes::removeStaleTemporaries(config.userFolder);
     tes::removeStaleTemporaries(config.glossaryFolder, 2);
-    for (const std::string& folder : {config.settingsFolder, config.configsFolder,
-                                      tes::fromUtf8(std::filesystem::path(tes::toUtf8(config.mainSettingsFile)).parent_path().string()),
-                                      tes::fromUtf8(tes::platform::posix::configDirectory().string())})
-        tes::removeStaleTemporaries(folder);
+    tes::removeStaleTemporaries(config.settingsFolder);
+    tes::removeStaleTemporaries(config.configsFolder);
+    tes::removeStaleTemporaries(tes::fromUtf8(settingsFile.parent_path().string()));
+    tes::removeStaleTemporaries(tes::fromUtf8(tes::platform::posix::configDirectory().string()));
 }
 
 constexpr const char* usage =
@@ -136,9 +137,11 @@ int main(int argc, char** argv) {
         case host::SingleInstance::Outcome::First: break;
     }
     // The sockets of the client API and of the trace live in the runtime folder the session names.
-    if (std::string why; !platform::posix::ensurePrivateDirectory(platform::posix::runtimeDirectory(), &why))
-        return startupFailure(argc, argv, privateFolderFailure(platform::posix::runtimeDirectory(), why,
-                                                               "It holds the program's sockets (under $XDG_RUNTIME_DIR, else /tmp)"));
+    const std::filesystem::path runtimeFolder = platform::posix::runtimeDirectory();
+    if (std::string why; !platform::posix::ensurePrivateDirectory(runtimeFolder, &why))
+        return startupFailure(argc, argv, privateFolderFailure(runtimeFolder, why,
+                                                               "It holds the program's sockets (under "
+                                                               "$XDG_RUNTIME_DIR, else /tmp)"));
 
     // The desktop: an X11 display with the RECORD and XTEST extensions.
     if (!displaySet()) {

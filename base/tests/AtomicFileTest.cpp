@@ -10,9 +10,9 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
-#include <system_error>
 
 #include "base/AtomicFile.h"
 
@@ -152,9 +152,10 @@ TEST(AtomicFileTest, TemporariesOfEndedWritersAreRemoved) {
         {"g.xglo", false},
     };
     for (const auto& [name, stale] : files) writeBytes(tmp / name, "partial");
-    fs::last_write_time(tmp / (".old.xglo.tmp" + self + ".3"), fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20));
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20);
+    fs::last_write_time(tmp / (".old.xglo.tmp" + self + ".3"), longAgo);
 
-    EXPECT_EQ(removeStaleTemporaries((tmp.path()).string(), 1), 3);
+    EXPECT_EQ(removeStaleTemporaries(tmp.path().string(), 1), 3);
     for (const auto& [name, stale] : files) EXPECT_EQ(fs::exists(tmp / name), !stale) << name;
 }
 

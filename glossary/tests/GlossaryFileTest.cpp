@@ -320,16 +320,17 @@ TEST_F(GlossaryFile, AnEndlessIncludeChainStopsAtAFixedDepth) {
     constexpr int chainLength = 20'000;
     const auto name = [](int level) { return "c" + std::to_string(level) + ".xglo"; };
     for (int level = 0; level < chainLength; ++level) {
-        writeForeign(name(level), xgloText("W_N_P_GLOSSARY_TYPE", stamp,
-                                           {"<include file=\"" + name(level + 1) + "\" />", "<entries>",
-                                            "<data short=\"s" + std::to_string(level) + "\" long=\"x\" />", "</entries>"}));
+        const std::string entry = "<data short=\"s" + std::to_string(level) + "\" long=\"x\" />";
+        const std::string include = "<include file=\"" + name(level + 1) + "\" />";
+        writeForeign(name(level), xgloText("W_N_P_GLOSSARY_TYPE", stamp, {include, "<entries>", entry, "</entries>"}));
     }
     glossaryT g(file(name(0)));
     ASSERT_TRUE(loadGlossary(g, context));
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].caption, "Attempt to Open Glossary Fails");
     const std::string& text = prompt.messages[0].text;
-    EXPECT_TRUE(text.starts_with("Invalid include list\r\n\r\nInclude Hierarchy: \r\n\r\n" + file(name(0)) + "\r\n")) << text;
+    const std::string head = "Invalid include list\r\n\r\nInclude Hierarchy: \r\n\r\n" + file(name(0)) + "\r\n";
+    EXPECT_TRUE(text.starts_with(head)) << text;
     EXPECT_NE(text.find("\r\n...\r\n"), std::string::npos) << text;
     EXPECT_LT(std::count(text.begin(), text.end(), '\n'), 20);
     EXPECT_EQ(g.entryCount(), 129) << "the top file and 128 levels of includes";

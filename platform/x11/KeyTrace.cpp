@@ -24,14 +24,19 @@ int openPrivately(const std::string& path, std::string& refusal) {
     // O_NONBLOCK: a pipe planted there must not hold up the start.
     const int existing = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (existing < 0) {
-        refusal = errno == ELOOP ? "it is a symbolic link" : std::string("it cannot be opened: ") + std::strerror(errno);
+        refusal = errno == ELOOP ? std::string("it is a symbolic link")
+                                 : std::string("it cannot be opened: ") + std::strerror(errno);
         return -1;
     }
     struct stat st {};
-    if (::fstat(existing, &st) != 0 || !S_ISREG(st.st_mode)) refusal = "it is not a plain file";
-    else if (st.st_uid != ::geteuid()) refusal = "it belongs to another user";
-    else if (::fchmod(existing, 0600) != 0) refusal = std::string("it cannot be made private: ") + std::strerror(errno);
-    else if (::fcntl(existing, F_SETFL, O_APPEND) != 0) refusal = std::string("it cannot be written: ") + std::strerror(errno);
+    if (::fstat(existing, &st) != 0 || !S_ISREG(st.st_mode))
+        refusal = "it is not a plain file";
+    else if (st.st_uid != ::geteuid())
+        refusal = "it belongs to another user";
+    else if (::fchmod(existing, 0600) != 0)
+        refusal = std::string("it cannot be made private: ") + std::strerror(errno);
+    else if (::fcntl(existing, F_SETFL, O_APPEND) != 0)  // blocking writes again, as for a new file
+        refusal = std::string("it cannot be written: ") + std::strerror(errno);
     if (refusal.empty()) return existing;
     ::close(existing);
     return -1;

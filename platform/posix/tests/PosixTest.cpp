@@ -183,12 +183,16 @@ TEST_F(SharedObjectsTest, ABlockOthersCouldReachIsRefused) {
     ASSERT_TRUE(ensurePrivateDirectory(dir_ / "run"));
     const fs::path target = dir_ / "target";
     std::ofstream(target) << std::string(16, 'x');
+    const auto openToOthers = [](const fs::path& p) {
+        std::ofstream(p) << std::string(16, 'x');
+        fs::permissions(p, fs::perms(0644));
+    };
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> plant;
         int error;
     } cases[] = {
-        {"readable by others", [](const fs::path& p) { std::ofstream(p) << std::string(16, 'x'); fs::permissions(p, fs::perms(0644)); }, EACCES},
+        {"readable by others", openToOthers, EACCES},
         {"a link", [&](const fs::path& p) { fs::create_symlink(target, p); }, ELOOP},
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }, EISDIR},
     };

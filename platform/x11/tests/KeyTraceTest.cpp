@@ -47,20 +47,25 @@ TEST(KeyTraceTest, WhatIsFoundAtThePathIsCheckedBeforeAnyKeyIsWritten) {
     const fs::path elsewhere = dir / "elsewhere.log";
     std::ofstream(elsewhere) << "";
 
+    const auto ownFileOpenToOthers = [](const fs::path& p) {
+        std::ofstream(p) << "old\n";
+        fs::permissions(p, fs::perms(0644));
+    };
+    const auto anotherUsersFile = [](const fs::path& p) {
+        std::ofstream(p) << "";
+        [[maybe_unused]] const int r = ::geteuid() == 0 ? ::chown(p.c_str(), 65534, 65534) : 0;
+    };
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> plant;
         const char* refusal;  // empty: the trace is on
     } cases[] = {
-        {"own file readable by others", [](const fs::path& p) { std::ofstream(p) << "old\n"; fs::permissions(p, fs::perms(0644)); }, ""},
+        {"own file readable by others", ownFileOpenToOthers, ""},
         {"link to a file", [&](const fs::path& p) { fs::create_symlink(elsewhere, p); }, "it is a symbolic link"},
-        {"dangling link", [&](const fs::path& p) { fs::create_symlink(dir / "nowhere.log", p); }, "it is a symbolic link"},
+        {"dangling link", [&](const fs::path& p) { fs::create_symlink(dir / "none.log", p); }, "it is a symbolic link"},
         {"pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "it cannot be opened: No such device or address"},
         {"folder", [](const fs::path& p) { fs::create_directory(p); }, "it cannot be opened: Is a directory"},
-        {"another user's file", [](const fs::path& p) {
-             std::ofstream(p) << "";
-             [[maybe_unused]] const int r = ::geteuid() == 0 ? ::chown(p.c_str(), 65534, 65534) : 0;
-         }, "it belongs to another user"},
+        {"another user's file", anotherUsersFile, "it belongs to another user"},
     };
     int index = 0;
     for (const Case& c : cases) {
