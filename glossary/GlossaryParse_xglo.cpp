@@ -142,13 +142,14 @@ bool xgloLoader::readFile(const std::string& name, int level, bool isShield, boo
         g_.addToIncludesOnly(name, level, color);
         return true;
     }
-    readSet_.insert(name);
     chain_.resize(std::min(chain_.size(), static_cast<std::size_t>(level)));
     chain_.push_back(name);
+    // Not marked as read: the same file may still be read where it is included less deeply.
     if (level > maxIncludeLevel) {
         showError(openFails, "Invalid include list" + includeHierarchy(maxShownChain));
         return false;
     }
+    readSet_.insert(name);
 
     fileStateT file;
     file.name = name;
