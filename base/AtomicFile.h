@@ -21,6 +21,18 @@ std::optional<std::string> readWholeFile(std::string_view path, std::string* err
 bool writeFileAtomically(std::string_view path, std::string_view bytes, std::string* error = nullptr,
                          std::optional<std::time_t> lastWrite = std::nullopt);
 
+// Copies a file over another (or to a new name) as writeFileAtomically writes. The copy, and the
+// temporary it is made in, get the source's permission bits (0600 when they cannot be read) rather
+// than the umask's or an older copy's: a file the user made private never has a readable copy.
+// A missing source gives false with *error left empty.
+bool copyFileAtomically(std::string_view source, std::string_view target, std::string* error = nullptr,
+                        std::optional<std::time_t> lastWrite = std::nullopt);
+
+// Removes the temporaries that writes of ended processes (killed in mid-save) left in the folder,
+// and in its subfolders down to the depth; only files of this user, named as these writers name
+// them, whose writer is gone. Returns how many were removed.
+int removeStaleTemporaries(std::string_view folder, int depth = 0);
+
 // Copies a file to a new name without ever replacing an existing file: the copy is made under a
 // temporary name and then moved into place only if the name is still free.
 enum class copyResultT { Copied, AlreadyExists, Failed };

@@ -237,6 +237,19 @@ std::string foldText(std::string_view text) {
     return out;
 }
 
+std::string foldedWordCharacters(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const char folded = foldChar(c);
+        const auto cls = charClass(folded);
+        if (cls == charclass::Letter || cls == charclass::Digit || cls == charclass::Hyphen ||
+            cls == charclass::Underscore)
+            out.push_back(folded);
+    }
+    return out;
+}
+
 char upper1252(char c) { return mapByte(caseBytes.upper, c); }
 char lower1252(char c) { return mapByte(caseBytes.lower, c); }
 bool isUpper1252(char c) { return lower1252(c) != c; }

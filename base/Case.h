@@ -11,6 +11,9 @@ namespace tes {
 const ByteTable& foldTable();
 inline char foldChar(char c) { return static_cast<char>(foldTable()[static_cast<unsigned char>(c)]); }
 std::string foldText(std::string_view text);
+// The text folded, with only its letters, digits, hyphens and underscores kept: the characters that
+// short forms and variable names are made of.
+std::string foldedWordCharacters(std::string_view text);
 
 // Windows-1252 case of one byte (accented letters, Š/š, Œ/œ, Ž/ž, Ÿ/ÿ included; ß and µ stay).
 char upper1252(char c);

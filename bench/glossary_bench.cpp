@@ -1,11 +1,13 @@
 // Glossary model and file benchmarks: sorting and searching a collection of 1,000,000 entries;
 // loading (trusted and checked) and saving generated glossaries of 100,000 and 1,000,000 entries,
-// in MB/s, with the memory an entry costs beyond its text.
+// in MB/s, with the memory an entry costs beyond its text; the type peek of a 50 MB file without
+// line breaks (target under 5 ms) and opening a chain of 100 nested includes (target under 50 ms).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -110,17 +112,29 @@ void BM_LowerBoundMillion(benchmark::State& state) {
 }
 BENCHMARK(BM_LowerBoundMillion);
 
+// A private temporary folder, removed with its content.
+struct benchFolder {
+    std::string path;
+    benchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "glossary-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path = pattern;
+    }
+    ~benchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 // A glossary file written by the program (so trusted on load) in a temporary folder.
 struct glossaryFile {
-    std::string folder;
+    benchFolder where;
+    std::string folder = where.path;
     std::string path;
     std::size_t bytes = 0;
     std::size_t textBytes = 0;
 
     explicit glossaryFile(std::size_t count) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glossary-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        folder = pattern;
         path = folder + "/bench.xglo";
         const auto entries = count == million ? millionEntries() : generateEntries(count);
         textBytes = ::textBytes(entries);
@@ -133,10 +147,6 @@ struct glossaryFile {
         g.pairs.sort();
         if (!saveGlossary(g, context)) std::abort();
         bytes = std::filesystem::file_size(path);
-    }
-    ~glossaryFile() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 };
 
@@ -189,6 +199,39 @@ void BM_Save(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.bytes));
 }
 BENCHMARK(BM_Save)->Arg(100'000)->Arg(million)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PeekTypeWithoutLineBreaks(benchmark::State& state) {
+    const benchFolder folder;
+    const std::string path = folder.path + "/oneline.xglo";
+    {
+        std::ofstream out(path, std::ios::binary);
+        const std::string block(1 << 20, 'x');
+        for (int i = 0; i < 50; ++i) out << block;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(peekGlossaryType(path));
+}
+BENCHMARK(BM_PeekTypeWithoutLineBreaks)->Unit(benchmark::kMillisecond);
+
+// level0.xglo includes level1.xglo, which includes level2.xglo, ... each with one entry.
+void BM_OpenIncludeChain(benchmark::State& state) {
+    const benchFolder folder;
+    const int depth = static_cast<int>(state.range(0));
+    for (int level = 0; level < depth; ++level) {
+        std::ofstream out(folder.path + "/level" + std::to_string(level) + ".xglo", std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\r\n"
+            << "<glossary type=\"W_N_P_GLOSSARY_TYPE\" timestamp=\"\" >\r\n";
+        if (level + 1 < depth) out << "<include file=\"level" << level + 1 << ".xglo\" color=\"#FF0000\" />\r\n";
+        out << "<entries>\r\n<data short=\"s" << level << "\" long=\"entry " << level << "\" />\r\n</entries>\r\n"
+            << "</glossary>\r\n";
+    }
+    glossaryContextT context;
+    context.userFolder = folder.path;
+    for (auto _ : state) {
+        glossaryT g(folder.path + "/level0.xglo");
+        if (!loadGlossary(g, context) || g.entryCount() != depth) state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_OpenIncludeChain)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

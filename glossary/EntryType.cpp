@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/Case.h"
-#include "base/CharClass.h"
 
 namespace tes {
 namespace {
@@ -58,19 +57,6 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-std::string normalizeLetters(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const char folded = foldChar(c);
-        const auto cls = charClass(folded);
-        if (cls == charclass::Letter || cls == charclass::Digit || cls == charclass::Hyphen ||
-            cls == charclass::Underscore)
-            out.push_back(folded);
-    }
-    return out;
-}
-
 keyCombinationNormalizerT& keyNormalizer() {
     static keyCombinationNormalizerT normalizer;
     return normalizer;
@@ -116,7 +102,7 @@ std::string normalizeShortForm(glossaryTypeT type, std::string_view shortForm) {
         return std::string(trim(shortForm));
     case glossaryTypeT::MAP_GLOSSARY_TYPE:
     case glossaryTypeT::TYPO_GLOSSARY_TYPE: return lowerText(trim(shortForm));
-    default: return normalizeLetters(shortForm);
+    default: return foldedWordCharacters(shortForm);
     }
 }
 

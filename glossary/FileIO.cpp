@@ -91,19 +91,34 @@ bool fileExists(const std::string& fileName) {
     return ::stat(toUtf8(fileName).c_str(), &st) == 0;
 }
 
+namespace {
+
+// A read-only file stays as it is: the rename would replace it regardless.
+bool refusesReplacement(const std::string& fileName) {
+    const std::string path = toUtf8(fileName);
+    struct stat old {};
+    return ::stat(path.c_str(), &old) == 0 && !S_ISDIR(old.st_mode) &&
+           ((old.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0);
+}
+
+}  // namespace
+
 std::string writeFileAtomically(const std::string& fileName, std::string_view bytes,
                                 std::optional<std::time_t> lastWrite) {
-    const std::string path = toUtf8(fileName);
-    if (path.empty()) return "no file name";
-    // A read-only file stays as it is: the rename would replace it regardless.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && !S_ISDIR(old.st_mode) &&
-        ((old.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0))
-        return errorText(EACCES);
+    if (fileName.empty()) return "no file name";
+    if (refusesReplacement(fileName)) return errorText(EACCES);
     std::string error;
     // The shared writer (base/AtomicFile.h): temporary file, flush, rename, mode kept.
     writeFileAtomically(std::string_view(fileName), bytes, &error, lastWrite);
     return error;
+}
+
+std::string copyFileAtomically(const std::string& from, const std::string& to, std::optional<std::time_t> lastWrite) {
+    if (to.empty()) return "no file name";
+    if (refusesReplacement(to)) return errorText(EACCES);
+    std::string error;
+    if (copyFileAtomically(std::string_view(from), std::string_view(to), &error, lastWrite)) return {};
+    return error.empty() ? errorText(ENOENT) : error;
 }
 
 }  // namespace tes

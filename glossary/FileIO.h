@@ -32,4 +32,9 @@ bool fileExists(const std::string& fileName);
 std::string writeFileAtomically(const std::string& fileName, std::string_view bytes,
                                 std::optional<std::time_t> lastWrite = std::nullopt);
 
+// Copies a file over another as writeFileAtomically writes; the copy has the source's permissions
+// (a private glossary has private copies). Returns an error text, empty on success.
+std::string copyFileAtomically(const std::string& from, const std::string& to,
+                               std::optional<std::time_t> lastWrite = std::nullopt);
+
 }  // namespace tes

@@ -14,12 +14,10 @@ std::unordered_set<std::string>& backedUp() {
     return files;
 }
 
-// A copy dated now.
+// A copy dated now, as private as its source.
 std::string copyFile(const std::string& from, const std::string& to) {
-    fileReadT read = readWholeFile(from);
-    if (read.status != readStatusT::Ok) return "Cannot read " + from + ": " + read.error;
-    if (std::string error = writeFileAtomically(to, read.bytes, std::time(nullptr)); !error.empty())
-        return "Cannot write " + to + ": " + error;
+    if (std::string error = copyFileAtomically(from, to, std::time(nullptr)); !error.empty())
+        return "Cannot copy " + from + " to " + to + ": " + error;
     return {};
 }
 

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <vector>
 
 #include "base/AsciiCase.h"
 #include "base/Text.h"
@@ -220,37 +219,37 @@ glossaryTypeT peekGlossaryType(const std::string& fileName) {
         ::close(fd);
         return glossaryTypeT::NULL_GLOSSARY_TYPE;
     }
+    // The prefix is read once and scanned once, whatever the file's size.
+    std::string prefix(glossaryTypePeekBytes, '\0');
+    std::size_t got = 0;
+    bool atEnd = false;
+    while (got < prefix.size()) {
+        const ssize_t n = ::read(fd, prefix.data() + got, prefix.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            atEnd = true;
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    prefix.resize(got);
+
     XmlLineReader reader;
-    glossaryTypeT type = glossaryTypeT::NULL_GLOSSARY_TYPE;
-    bool found = false;
-    const auto check = [&](std::string_view line) {
+    std::string_view rest = prefix;
+    while (!rest.empty()) {
+        const std::size_t brk = rest.find_first_of("\r\n");
+        // A line cut off by the end of the prefix is not a whole line.
+        if (brk == std::string_view::npos && !atEnd) break;
+        std::string_view line = rest.substr(0, brk);
+        rest = brk == std::string_view::npos ? std::string_view() : rest.substr(brk + 1);
         if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
         if (reader.read(line) && reader.name() == "glossary" && !reader.isClosing()) {
             const std::string* name = reader.lastAttribute("type");
-            type = name ? parseGlossaryType(*name) : glossaryTypeT::NULL_GLOSSARY_TYPE;
-            found = true;
+            return name ? parseGlossaryType(*name) : glossaryTypeT::NULL_GLOSSARY_TYPE;
         }
-    };
-    std::string buffer;
-    std::vector<char> chunk(65536);
-    while (!found) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR) continue;
-        const bool atEnd = n <= 0;
-        if (!atEnd) buffer.append(chunk.data(), static_cast<std::size_t>(n));
-        // Whole lines only; CR LF yields an extra empty line, which does not matter here.
-        std::size_t pos = 0;
-        for (std::size_t brk; !found && (brk = buffer.find_first_of("\r\n", pos)) != std::string::npos; pos = brk + 1)
-            check(std::string_view(buffer).substr(pos, brk - pos));
-        buffer.erase(0, pos);
-        if (atEnd) {
-            if (!found && !buffer.empty()) check(buffer);
-            break;
-        }
-        if (buffer.size() > maxGlossaryFileBytes) break;
     }
-    ::close(fd);
-    return type;
+    return glossaryTypeT::NULL_GLOSSARY_TYPE;
 }
 
 std::string includeListText(const includeListT& includes, const std::string& userFolder) {

@@ -1,5 +1,6 @@
 #pragma once
 // Writing glossary files (.xglo), the text form of include lists, the type peek and new empty files.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,10 @@ saveResultT saveGlossary(glossaryT& glossary, const glossaryContextT& context, s
 std::string glossaryFileText(const glossaryT& glossary, const std::string& userFolder);
 
 // The type a file's glossary line names (older names accepted), NULL_GLOSSARY_TYPE when the file
-// does not exist, has no glossary line or names no valid type. Reads only up to that line.
+// does not exist, has no glossary line or names no valid type. Only the first glossaryTypePeekBytes
+// are read: the glossary line comes right after the declaration, and a large file without line
+// breaks must not hold up the dialogs that peek before opening.
+inline constexpr std::size_t glossaryTypePeekBytes = 64 * 1024;
 glossaryTypeT peekGlossaryType(const std::string& fileName);
 
 // Creates (or replaces) the file with an empty glossary of that type.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -21,6 +22,11 @@ using clockT = std::chrono::steady_clock;
 constexpr std::string_view openFails = "Attempt to Open Glossary Fails";
 // Longer lines are shortened in messages; the box must stay readable.
 constexpr std::size_t maxShownLine = 2000;
+// Includes nest no deeper: each level holds its file's text and a reader while the levels below are
+// read, so an endless chain of files must end somewhere well before memory or the stack does.
+constexpr int maxIncludeLevel = 128;
+// The refused chain of a too deep include is shown with its middle left out.
+constexpr std::size_t maxShownChain = 12;
 
 enum class lineKindT { Declaration, GlossaryStart, GlossaryEnd, Include, EntriesStart, EntriesEnd, Data, Shell, Empty, Other };
 
@@ -77,6 +83,8 @@ private:
     bool data(fileStateT& file, const XmlLineReader& reader, int lineNumber, std::string_view line);
 
     std::string header(const fileStateT& file, int lineNumber, std::string_view line) const;
+    // The include chain from the top file down, one file a line (at most maxShown of them).
+    std::string includeHierarchy(std::size_t maxShown = SIZE_MAX) const;
     void showError(std::string_view caption, std::string text) const;
     // An error that stops reading this file.
     bool stop(const fileStateT& file, int lineNumber, std::string_view line, std::string_view caption,
@@ -98,6 +106,16 @@ std::string xgloLoader::header(const fileStateT& file, int lineNumber, std::stri
     std::string text = "Loading glossary: " + g_.fileName + "\r\n";
     if (file.level > 0) text += "Include glossary: " + file.name + "\r\n";
     text += "Line number " + std::to_string(lineNumber) + ":\r\n\r\n" + shown + "\r\n\r\n";
+    return text;
+}
+
+std::string xgloLoader::includeHierarchy(std::size_t maxShown) const {
+    std::string text = "\r\n\r\nInclude Hierarchy: \r\n\r\n";
+    const std::size_t half = maxShown / 2;
+    for (std::size_t i = 0; i < chain_.size(); ++i) {
+        if (chain_.size() <= maxShown || i < half || i >= chain_.size() - half) text += chain_[i] + "\r\n";
+        else if (i == half) text += "...\r\n";
+    }
     return text;
 }
 
@@ -124,9 +142,14 @@ bool xgloLoader::readFile(const std::string& name, int level, bool isShield, boo
         g_.addToIncludesOnly(name, level, color);
         return true;
     }
-    readSet_.insert(name);
     chain_.resize(std::min(chain_.size(), static_cast<std::size_t>(level)));
     chain_.push_back(name);
+    // Not marked as read: the same file may still be read where it is included less deeply.
+    if (level > maxIncludeLevel) {
+        showError(openFails, "Invalid include list" + includeHierarchy(maxShownChain));
+        return false;
+    }
+    readSet_.insert(name);
 
     fileStateT file;
     file.name = name;
@@ -146,12 +169,7 @@ bool xgloLoader::readFile(const std::string& name, int level, bool isShield, boo
         fileReadT read = readWholeFile(name);
         if (read.status == readStatusT::Missing) {
             g_.addToIncludesOnly(name, level, color);
-            std::string text = "Cannot find file: " + name;
-            if (level >= 1) {
-                text += "\r\n\r\nInclude Hierarchy: \r\n\r\n";
-                for (const std::string& f : chain_) text += f + "\r\n";
-            }
-            showError(openFails, std::move(text));
+            showError(openFails, "Cannot find file: " + name + (level >= 1 ? includeHierarchy() : std::string()));
             return false;
         }
         if (read.status != readStatusT::Ok) {

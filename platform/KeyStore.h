@@ -15,4 +15,8 @@ public:
     virtual bool write(const std::string& name, const std::string& value) = 0;
 };
 
+// This user's store on this system, made by the backend the program is linked with; it lives until
+// the program ends.
+KeyStore& userKeyStore();
+
 }  // namespace tes::platform

@@ -6,7 +6,6 @@
 #include "base/Case.h"
 #include "base/Text.h"
 #include "base/Xml.h"
-#include "glossary/EntryType.h"
 
 namespace tes {
 
@@ -33,9 +32,8 @@ void writeAttribute(std::string& out, std::string_view name, std::string_view va
     out += '"';
 }
 
-bool isValidVariableName(std::string_view name) {
-    return isNormalShortForm(glossaryTypeT::VARIABLE_GLOSSARY_TYPE, name);
-}
+// A name a variable glossary keeps as it is: folded letters, digits, hyphens and underscores only.
+bool isValidVariableName(std::string_view name) { return !name.empty() && foldedWordCharacters(name) == name; }
 
 }  // namespace
 

@@ -1,9 +1,8 @@
 #include "settings/KeyStore.h"
 
-#include <memory>
 #include <string_view>
 
-#include "platform/posix/PosixKeyStore.h"
+#include "platform/KeyStore.h"
 
 #ifndef TES_VERSION_MAJOR
 #define TES_VERSION_MAJOR "0"
@@ -37,8 +36,7 @@ void setConfigKeyStore(platform::KeyStore* store) { chosenStore() = store; }
 
 platform::KeyStore& configKeyStore() {
     if (chosenStore()) return *chosenStore();
-    static platform::posix::PosixKeyStore userStore;
-    return userStore;
+    return platform::userKeyStore();
 }
 
 bool registerConfig(platform::KeyStore& store, const std::string& userFolder, const std::string& iniFile) {

@@ -260,8 +260,7 @@ void resetConfigForTests() {
 
 bool saveMainSettingsCopy(std::string_view destination) {
     std::string error;
-    const std::optional<std::string> bytes = readWholeFile(activeConfig().mainSettingsFile, &error);
-    if (bytes && writeFileAtomically(destination, *bytes, &error)) return true;
+    if (copyFileAtomically(activeConfig().mainSettingsFile, destination, &error)) return true;
     if (error.empty()) error = "The settings file does not exist.";
     showConfigMessage(messageIconT::Error, "Settings Not Saved",
                       std::string("Cannot save a copy of the settings file\r\n\r\n        ")

@@ -164,6 +164,12 @@ void ApiEndpoint::handleEvents() {
 
 void ApiEndpoint::acceptCallers() {
     for (int i = 0; i < acceptBatch; ++i) {
+        // Callers beyond the limit wait in the listen queue (their connect blocks once it is full)
+        // until a connection ends; they are not turned away.
+        if (connections_.size() >= options_.maxConnections) {
+            watchListener(false);
+            return;
+        }
         UniqueFd fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (!fd) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
@@ -174,10 +180,6 @@ void ApiEndpoint::acceptCallers() {
         if (::getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &peer, &len) != 0 || peer.uid != ::geteuid()) {
             ++stats_.refusedPeers;
             continue;  // closed without a word
-        }
-        if (connections_.size() >= options_.maxConnections) {
-            ++stats_.refusedFull;
-            continue;
         }
         auto c = std::make_unique<Connection>();
         c->id = nextId_++;
@@ -321,6 +323,15 @@ void ApiEndpoint::close(std::uint64_t id) {
     if (it == connections_.end()) return;
     if (it->second->watched != 0) ::epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, it->second->fd.get(), nullptr);
     connections_.erase(it);
+    if (connections_.size() < options_.maxConnections) watchListener(true);
+}
+
+void ApiEndpoint::watchListener(bool on) {
+    if (listenerWatched_ == on) return;
+    epoll_event ev{};
+    ev.events = on ? std::uint32_t{EPOLLIN} : 0u;
+    ev.data.u64 = listenerId;
+    if (::epoll_ctl(epoll_.get(), EPOLL_CTL_MOD, listener_.get(), &ev) == 0) listenerWatched_ = on;
 }
 
 void ApiEndpoint::expireStalled() {

@@ -35,6 +35,7 @@ struct ApiEndpointOptions {
     // While a request is being handled in a nested event loop (a dialog), its caller is told this
     // often that the program is still at it, well within the caller's time-out.
     std::chrono::milliseconds keepAliveInterval{1000};
+    // Callers beyond this many connections wait their turn in the listen queue.
     std::size_t maxConnections = 32;
     std::uint32_t maxRequestBytes = apiMaxRequestBytes;
 };
@@ -45,7 +46,6 @@ public:
         std::uint64_t accepted = 0;
         std::uint64_t answered = 0;
         std::uint64_t refusedPeers = 0;   // callers running as another user
-        std::uint64_t refusedFull = 0;    // too many connections at once
         std::uint64_t badFrames = 0;      // wrong identifier or oversized
         std::uint64_t stalled = 0;        // dropped for not finishing a frame in time
         std::uint64_t keepAlives = 0;     // "still working" words sent to waiting callers
@@ -89,6 +89,8 @@ private:
     bool dispatch(Connection& c);
     void watch(Connection& c, std::uint32_t events);
     void close(std::uint64_t id);
+    // Whether waiting callers are accepted (not while maxConnections are open).
+    void watchListener(bool on);
     void expireStalled();
     void armTimer();
 
@@ -101,6 +103,7 @@ private:
     dev_t socketDevice_ = 0;
     ino_t socketInode_ = 0;
     std::atomic<bool> modalDialogOpen_ = false;
+    bool listenerWatched_ = true;
     std::uint64_t nextId_;
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
     Stats stats_;

@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 #include <stdexcept>
 
 #include "api/endpoint/ApiEndpoint.h"
@@ -131,18 +134,47 @@ TEST_F(EndpointTest, AStalledCallerIsDroppedAndDoesNotHoldUpOthers) {
     EXPECT_EQ(sink.requests().size(), 1u);
 }
 
-TEST_F(EndpointTest, CallersBeyondTheLimitAreTurnedAway) {
+// A caller beyond the limit is not dropped: it is accepted as soon as another connection ends.
+TEST_F(EndpointTest, CallersBeyondTheLimitWaitTheirTurn) {
     ApiEndpointOptions options;
     options.maxConnections = 2;
     start(options);
-    RawClient a(endpoint->path());
+    auto a = std::make_unique<RawClient>(endpoint->path());
     RawClient b(endpoint->path());
     ASSERT_TRUE(pumpUntil(*endpoint, [&] { return endpoint->connectionCount() == 2; }));
     RawClient c(endpoint->path());
-    ASSERT_TRUE(pumpUntil(*endpoint, [&] { return c.closed(); }));
-    EXPECT_EQ(endpoint->stats().refusedFull, 1u);
-    a.write(frame(R"(api="Expand")"));
-    EXPECT_EQ(answerOf(a), expandAnswer);
+    c.write(frame(R"(api="OpenGlossary")"));
+    b.write(frame(R"(api="Expand")"));
+    EXPECT_EQ(answerOf(b), expandAnswer);
+    EXPECT_FALSE(c.closed());
+    EXPECT_EQ(endpoint->connectionCount(), 2u) << "the waiting caller is not taken in yet";
+
+    a.reset();  // a hangs up: c's turn
+    EXPECT_EQ(answerOf(c), openAnswer);
+    EXPECT_EQ(endpoint->stats().accepted, 3u);
+}
+
+// Many threads of one caller at once: every call gets the program's answer, none "not running".
+TEST(EndpointThreads, MoreCallersThanConnectionsAllGetAnswers) {
+    testing::RecordingSink sink;
+    testing::ServerThread server(sink);
+    testing::ScopedEnv socket(apiSocketVariable, server.socketPath().c_str());
+    constexpr int threads = 64;
+    constexpr int callsEach = 20;
+    std::atomic<int> answered = 0;
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> callers;
+    for (int t = 0; t < threads; ++t) {
+        callers.emplace_back([&] {
+            for (int i = 0; i < callsEach; ++i) {
+                if (sendApiRequest(R"(api="Expand")", 10s) == expandAnswer) ++answered;
+                else ++wrong;
+            }
+        });
+    }
+    for (std::thread& caller : callers) caller.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(answered.load(), threads * callsEach);
 }
 
 TEST_F(EndpointTest, AHandlerThatThrowsAnswers2) {

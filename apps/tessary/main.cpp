@@ -9,15 +9,18 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/AtomicFile.h"
 #include "base/Text.h"
 #include "settings/TesConfig.h"
 #include "host/gui/DesktopHost.h"
@@ -45,6 +48,28 @@ bool displaySet() {
     return display != nullptr && *display != '\0';
 }
 
+// Whether an X server answers at $DISPLAY: without one, Qt would end the program with an abort.
+bool displayReachable() {
+    if (!displaySet()) return false;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reachable = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reachable;
+}
+
+// A save killed in mid-write leaves its temporary file beside the file it was saving; nothing will
+// finish it, so the folders the program writes into are cleared of such files once it runs.
+void removeAbandonedTemporaries() {
+    const tes::tessaryConfigT& config = tes::activeConfig();
+    const std::filesystem::path settingsFile(tes::toUtf8(config.mainSettingsFile));
+    tes::removeStaleTemporaries(config.userFolder);
+    tes::removeStaleTemporaries(config.glossaryFolder, 2);
+    tes::removeStaleTemporaries(config.settingsFolder);
+    tes::removeStaleTemporaries(config.configsFolder);
+    tes::removeStaleTemporaries(tes::fromUtf8(settingsFile.parent_path().string()));
+    tes::removeStaleTemporaries(tes::fromUtf8(tes::platform::posix::configDirectory().string()));
+}
+
 constexpr const char* usage =
     "Usage: tessary [/user=FOLDER] [/settings=FOLDER] [/ini=FILE] [/admin]\n"
     "       tessary --help | --version\n"
@@ -66,7 +91,7 @@ constexpr const char* usage =
 // A failure before the application object exists: a line on standard error, and a box when there is
 // a display to show it on (a program started from the desktop's menu has no terminal).
 int startupFailure(int& argc, char** argv, const std::string& text) {
-    const bool box = displaySet() && !boxesOnStandardError();
+    const bool box = !boxesOnStandardError() && displayReachable();
     tes::host::showStartupMessage(text, false);
     if (box) {
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -74,6 +99,12 @@ int startupFailure(int& argc, char** argv, const std::string& text) {
         tes::host::QtMessageBoxes().show("Tessary Startup", text, tes::MessageIcon::Error);
     }
     return 1;
+}
+
+std::string privateFolderFailure(const std::filesystem::path& folder, const std::string& why, const char* holds) {
+    return "Tessary initialization failed: the private runtime folder cannot be used\r\n\r\n        " +
+           tes::fromUtf8(folder.string()) + "\r\n\r\n" + tes::fromUtf8(why) + "\r\n\r\n" + holds +
+           " and must be a folder of yours that only you can open.";
 }
 
 }  // namespace
@@ -96,23 +127,31 @@ int main(int argc, char** argv) {
         }
     }
 
-    // A second copy only brings the running one to the front.
-    host::SingleInstance instance(platform::posix::runtimeDirectory());
+    // A second copy for the same user and display only brings the running one to the front.
+    host::SingleInstance instance(platform::posix::instanceDirectory());
     switch (instance.acquire()) {
         case host::SingleInstance::Outcome::OtherRunning: return 0;
         case host::SingleInstance::Outcome::Failed:
-            return startupFailure(argc, argv,
-                                  "Tessary initialization failed: the private runtime folder cannot be used\r\n\r\n"
-                                  "        " + fromUtf8(instance.folder().string()) + "\r\n\r\n" +
-                                      fromUtf8(instance.failure()) +
-                                      "\r\n\r\nIt holds the program's lock and sockets (under $XDG_RUNTIME_DIR, "
-                                      "else /tmp) and must be a folder of yours that only you can open.");
+            return startupFailure(argc, argv, privateFolderFailure(instance.folder(), instance.failure(),
+                                                                  "It holds the program's lock and shared memory"));
         case host::SingleInstance::Outcome::First: break;
     }
+    // The sockets of the client API and of the trace live in the runtime folder the session names.
+    const std::filesystem::path runtimeFolder = platform::posix::runtimeDirectory();
+    if (std::string why; !platform::posix::ensurePrivateDirectory(runtimeFolder, &why))
+        return startupFailure(argc, argv, privateFolderFailure(runtimeFolder, why,
+                                                               "It holds the program's sockets (under "
+                                                               "$XDG_RUNTIME_DIR, else /tmp)"));
 
     // The desktop: an X11 display with the RECORD and XTEST extensions.
     if (!displaySet()) {
         host::showStartupMessage("This version requires an X11 display (DISPLAY is not set)", false);
+        return 1;
+    }
+    if (!displayReachable()) {
+        host::showStartupMessage("This version requires an X11 display (no X server answers at DISPLAY " +
+                                     fromUtf8(std::getenv("DISPLAY")) + ")",
+                                 false);
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -133,6 +172,7 @@ int main(int argc, char** argv) {
     options.boxesOnStandardError = stderrBoxes;
     host::DesktopHost desktop(std::move(x11), options);
     if (!desktop.start()) return 1;
+    removeAbandonedTemporaries();
     instance.listen([&desktop] { desktop.bringToFront(); });
 
     // SIGTERM and SIGINT close the main window as its close button does: the user's state is saved.

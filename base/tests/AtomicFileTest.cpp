@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "base/AtomicFile.h"
 
@@ -121,6 +126,37 @@ TEST(AtomicFileTest, CopyNeverReplacesAnExistingFile) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(fs::exists(tmp / "other"));
     EXPECT_EQ(entriesIn(tmp.path()), 3);
+}
+
+// A save killed in mid-write leaves its temporary; the next start removes it, but never a temporary
+// whose writer may still finish it, nor anything not named as ours.
+TEST(AtomicFileTest, TemporariesOfEndedWritersAreRemoved) {
+    tempFolderT tmp;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string gone = std::to_string(child);
+    const std::string self = std::to_string(::getpid());
+    fs::create_directories(tmp.path() / "sub" / "deeper");
+
+    const std::vector<std::pair<std::string, bool>> files = {
+        {".g.xglo.tmp" + gone + ".0", true},                 // its writer has ended
+        {"sub/.Tessary.ini.tmp" + gone + ".12", true},       // in a subfolder
+        {".old.xglo.tmp" + self + ".3", true},                // older than its writer: the id was reused
+        {".live.xglo.tmp" + self + ".0", false},              // its writer runs and may finish it
+        {"sub/deeper/.g.xglo.tmp" + gone + ".0", false},      // deeper than asked
+        {".g.xglo.tmp" + gone, false},                        // not our naming
+        {".g.xglo.tmpx.0", false},
+        {"g.xglo.tmp" + gone + ".0", false},
+        {"g.xglo", false},
+    };
+    for (const auto& [name, stale] : files) writeBytes(tmp / name, "partial");
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20);
+    fs::last_write_time(tmp / (".old.xglo.tmp" + self + ".3"), longAgo);
+
+    EXPECT_EQ(removeStaleTemporaries(tmp.path().string(), 1), 3);
+    for (const auto& [name, stale] : files) EXPECT_EQ(fs::exists(tmp / name), !stale) << name;
 }
 
 }  // namespace

@@ -9,28 +9,19 @@
 
 #include "glossary/GlossaryIO.h"
 #include "glossary/GlossaryParse_xglo.h"
+#include "glossary/fuzz/FuzzSupport.h"
 
 namespace {
 
-class yesPrompt : public tes::glossaryPromptT {
-public:
-    void showError(const tes::glossaryMessageT&) override {}
-    bool askYesNo(const tes::glossaryMessageT&) override { return true; }
-};
-
 const std::string& emptyFolder() {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "xglo-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
-    }();
+    static const std::string folder = tes::fuzzing::makePrivateFolder("xglo-fuzz").string();
     return folder;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    yesPrompt prompt;
+    tes::fuzzing::yesPrompt prompt;
     tes::glossaryContextT context;
     context.userFolder = emptyFolder();
     context.prompt = &prompt;

@@ -25,13 +25,12 @@ int parsePosition(std::string_view text) {
     return value;
 }
 
-// The source's bytes replace the target's; an error text, empty on success.
+// The source's bytes replace the target's, with the source's permissions; an error text, empty on
+// success.
 std::string copyGlossaryFile(const std::string& source, const std::string& target) {
     std::string error;
-    const std::optional<std::string> bytes = readWholeFile(source, &error);
-    if (!bytes) return error.empty() ? "Cannot find file: " + source : error;
-    if (!writeFileAtomically(target, *bytes, &error)) return error;
-    return {};
+    if (copyFileAtomically(source, target, &error)) return {};
+    return error.empty() ? "Cannot find file: " + source : error;
 }
 
 }  // namespace

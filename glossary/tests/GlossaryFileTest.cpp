@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -314,6 +315,27 @@ TEST_F(GlossaryFile, MissingFilesAndTheIncludeChain) {
     EXPECT_TRUE(missing.loadFailed());
 }
 
+// A chain of 20,000 nested includes ends at a fixed depth with one message; the levels above it load.
+TEST_F(GlossaryFile, AnEndlessIncludeChainStopsAtAFixedDepth) {
+    constexpr int chainLength = 20'000;
+    const auto name = [](int level) { return "c" + std::to_string(level) + ".xglo"; };
+    for (int level = 0; level < chainLength; ++level) {
+        const std::string entry = "<data short=\"s" + std::to_string(level) + "\" long=\"x\" />";
+        const std::string include = "<include file=\"" + name(level + 1) + "\" />";
+        writeForeign(name(level), xgloText("W_N_P_GLOSSARY_TYPE", stamp, {include, "<entries>", entry, "</entries>"}));
+    }
+    glossaryT g(file(name(0)));
+    ASSERT_TRUE(loadGlossary(g, context));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].caption, "Attempt to Open Glossary Fails");
+    const std::string& text = prompt.messages[0].text;
+    const std::string head = "Invalid include list\r\n\r\nInclude Hierarchy: \r\n\r\n" + file(name(0)) + "\r\n";
+    EXPECT_TRUE(text.starts_with(head)) << text;
+    EXPECT_NE(text.find("\r\n...\r\n"), std::string::npos) << text;
+    EXPECT_LT(std::count(text.begin(), text.end(), '\n'), 20);
+    EXPECT_EQ(g.entryCount(), 129) << "the top file and 128 levels of includes";
+}
+
 TEST_F(GlossaryFile, IncludePositionOrdersEqualShortForms) {
     writeForeign("inc.xglo", wnp({"<data short=\"sig\" long=\"from include\" />"}, "SNIPPET_GLOSSARY_TYPE"));
     const std::vector<std::string> own = {"<entries>", "<data short=\"sig\" long=\"own\" />", "</entries>"};
@@ -519,6 +541,19 @@ TEST_F(GlossaryFile, PeekType) {
     EXPECT_EQ(peekGlossaryType(file("missing.xglo")), NULL_GLOSSARY_TYPE);
 }
 
+// A file without line breaks is not read to its end: a sparse 8 GB one answers at once, and a
+// glossary line after the peeked prefix is not looked for.
+TEST_F(GlossaryFile, PeekTypeReadsOnlyAPrefix) {
+    const std::string glossaryLine = "\n<glossary type=\"TYPO_GLOSSARY_TYPE\" >\n";
+    writeFile(file("late.xglo"), "<?xml?>" + std::string(glossaryTypePeekBytes, ' ') + glossaryLine);
+    writeFile(file("early.xglo"), "<?xml?>" + std::string(glossaryTypePeekBytes - 100, ' ') + glossaryLine);
+    writeFile(file("huge.xglo"), "<?xml?>");
+    std::filesystem::resize_file(file("huge.xglo"), std::uintmax_t{8} << 30);
+    EXPECT_EQ(peekGlossaryType(file("huge.xglo")), NULL_GLOSSARY_TYPE);
+    EXPECT_EQ(peekGlossaryType(file("late.xglo")), NULL_GLOSSARY_TYPE);
+    EXPECT_EQ(peekGlossaryType(file("early.xglo")), TYPO_GLOSSARY_TYPE);
+}
+
 TEST_F(GlossaryFile, IncludeListText) {
     includeListT list;
     list.add(file("lead.xglo"), 1, false, false, 0x0000FF);
@@ -565,6 +600,27 @@ TEST_F(GlossaryFile, Backups) {
     EXPECT_FALSE(std::filesystem::exists(file("absent.bak")));
     EXPECT_EQ(withExtension("/a.b/c", ".bak"), "/a.b/c.bak");
     EXPECT_EQ(withExtension("/a/.hidden", ".bak"), "/a/.hidden.bak");
+}
+
+// Copies of a glossary are as private as the glossary, whatever the umask or an older copy allowed.
+TEST_F(GlossaryFile, BackupsKeepTheGlossarysPermissions) {
+    const mode_t oldMask = ::umask(022);
+    const auto modeOf = [](const std::string& path) {
+        return std::filesystem::status(path).permissions() & std::filesystem::perms::all;
+    };
+    for (const auto mode : {std::filesystem::perms(0600), std::filesystem::perms(0640)}) {
+        clearBackupSet();
+        writeFile(file("p.xglo"), "private");
+        std::filesystem::permissions(file("p.xglo"), mode);
+        writeFile(file("p.~xglo"), "older snapshot");
+        std::filesystem::permissions(file("p.~xglo"), std::filesystem::perms(0644));
+        EXPECT_EQ(backupWithSnapshot(file("p.xglo")), "");
+        EXPECT_EQ(modeOf(file("p.bak")), mode);
+        EXPECT_EQ(modeOf(file("p.~xglo")), mode);
+        EXPECT_EQ(readFile(file("p.~xglo")), "private");
+        std::filesystem::remove(file("p.bak"));
+    }
+    ::umask(oldMask);
 }
 
 TEST_F(GlossaryFile, RenameKeepsOwnEntries) {

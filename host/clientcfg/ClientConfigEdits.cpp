@@ -65,7 +65,7 @@ bool clientConfigEditsT::restore() {
 void backUpPreferenceFiles(const clientConfigFilesT& files) {
     for (const std::string* file : {&files.userPreferences, &files.technicalPreferences}) {
         if (file->empty()) continue;
-        if (const std::optional<std::string> bytes = readWholeFile(*file)) writeFileAtomically(oldCopyName(*file), *bytes);
+        copyFileAtomically(*file, oldCopyName(*file));
     }
 }
 

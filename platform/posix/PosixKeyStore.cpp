@@ -172,3 +172,12 @@ bool PosixKeyStore::write(const std::string& name, const std::string& value) {
 }
 
 }  // namespace tes::platform::posix
+
+namespace tes::platform {
+
+KeyStore& userKeyStore() {
+    static posix::PosixKeyStore store;
+    return store;
+}
+
+}  // namespace tes::platform

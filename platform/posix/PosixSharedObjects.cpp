@@ -13,25 +13,17 @@
 namespace tes::platform::posix {
 namespace {
 
-// Names become single path components: anything but letters, digits, '.', '-' and '_' turns to '_'.
-std::string safeComponent(std::string_view name) {
-    std::string out;
-    for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '-' || c == '_';
-        out.push_back(ok ? c : '_');
-    }
-    if (out.empty() || out == "." || out == "..") out = "_" + out;
-    return out;
-}
-
 class PosixBlock final : public SharedMemory {
 public:
-    PosixBlock(void* data, std::size_t size, bool created, std::string name)
-        : data_(data), size_(size), created_(created), name_(std::move(name)) {}
+    PosixBlock(void* data, std::size_t size, bool created, std::filesystem::path file, struct stat identity)
+        : data_(data), size_(size), created_(created), file_(std::move(file)), identity_(identity) {}
     ~PosixBlock() override {
         ::munmap(data_, size_);
-        if (created_) ::shm_unlink(name_.c_str());
+        // Only the creator removes the file, and only while it is still the one it made.
+        struct stat now {};
+        if (created_ && ::lstat(file_.c_str(), &now) == 0 && now.st_dev == identity_.st_dev &&
+            now.st_ino == identity_.st_ino)
+            ::unlink(file_.c_str());
     }
     PosixBlock(const PosixBlock&) = delete;
     PosixBlock& operator=(const PosixBlock&) = delete;
@@ -43,7 +35,8 @@ private:
     void* data_;
     std::size_t size_;
     bool created_;
-    std::string name_;
+    std::filesystem::path file_;
+    struct stat identity_;
 };
 
 class FlockLock final : public InstanceLock {
@@ -66,46 +59,45 @@ SharedMemoryResult failure(const char* call, int error) {
 
 }  // namespace
 
-PosixSharedObjects::PosixSharedObjects()
-    : PosixSharedObjects(runtimeDirectory(), "/tessary-" + std::to_string(::getuid()) + "-") {}
+PosixSharedObjects::PosixSharedObjects() : PosixSharedObjects(instanceDirectory()) {}
 
-PosixSharedObjects::PosixSharedObjects(std::filesystem::path lockDirectory, std::string shmPrefix)
-    : lockDirectory_(std::move(lockDirectory)), shmPrefix_(std::move(shmPrefix)) {}
+PosixSharedObjects::PosixSharedObjects(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-std::string PosixSharedObjects::sharedMemoryName(const std::string& name) const {
-    return shmPrefix_ + safeComponent(name);
+std::filesystem::path PosixSharedObjects::sharedMemoryPath(const std::string& name) const {
+    return folder_ / safePathComponent(name);
 }
 
 SharedMemoryResult PosixSharedObjects::openSharedMemory(const std::string& name, std::size_t size) {
-    if (size == 0) return failure("shm_open", EINVAL);
-    const std::string shmName = sharedMemoryName(name);
+    if (size == 0) return failure("open", EINVAL);
+    if (!ensurePrivateDirectory(folder_)) return failure("mkdir", EACCES);
+    const std::filesystem::path file = sharedMemoryPath(name);
     // Create it, or open the existing one; retry when it vanishes in between.
     for (int attempt = 0; attempt < 3; ++attempt) {
         bool created = true;
-        int fd = ::shm_open(shmName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) {
             created = false;
-            fd = ::shm_open(shmName.c_str(), O_RDWR | O_CLOEXEC, 0);
+            fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0 && errno == ENOENT) continue;
         }
-        if (fd < 0) return failure("shm_open", errno);
+        if (fd < 0) return failure("open", errno);
 
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return failure("fstat", error);
+        }
         if (created) {
             if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
                 const int error = errno;
                 ::close(fd);
-                ::shm_unlink(shmName.c_str());
+                ::unlink(file.c_str());
                 return failure("ftruncate", error);
             }
         } else {
             // Another user's block, one others can reach, or one of another size is not ours.
-            struct stat st {};
-            if (::fstat(fd, &st) != 0) {
-                const int error = errno;
-                ::close(fd);
-                return failure("fstat", error);
-            }
-            if (st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
+            if (!S_ISREG(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
                 ::close(fd);
                 return failure("fstat", EACCES);
             }
@@ -118,19 +110,19 @@ SharedMemoryResult PosixSharedObjects::openSharedMemory(const std::string& name,
         const int mapError = errno;
         ::close(fd);
         if (data == MAP_FAILED) {
-            if (created) ::shm_unlink(shmName.c_str());
+            if (created) ::unlink(file.c_str());
             return failure("mmap", mapError);
         }
         SharedMemoryResult result;
-        result.memory = std::make_unique<PosixBlock>(data, size, created, shmName);
+        result.memory = std::make_unique<PosixBlock>(data, size, created, file, st);
         return result;
     }
-    return failure("shm_open", ENOENT);
+    return failure("open", ENOENT);
 }
 
 std::unique_ptr<InstanceLock> PosixSharedObjects::tryLockInstance(const std::string& name) {
-    if (!ensurePrivateDirectory(lockDirectory_)) return nullptr;
-    const std::filesystem::path path = lockDirectory_ / (safeComponent(name) + ".lock");
+    if (!ensurePrivateDirectory(folder_)) return nullptr;
+    const std::filesystem::path path = folder_ / (safePathComponent(name) + ".lock");
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return nullptr;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -1,6 +1,8 @@
 #pragma once
-// Shared objects of the real desktop: POSIX shared memory and flock-based instance locks, both
-// private to the user (mode 0600). A lock dies with its process, so a crash never blocks a restart.
+// Shared objects of the real desktop: blocks of shared memory (files mapped from a private folder)
+// and flock-based instance locks, both private to the user (mode 0600). They live in a folder only
+// the user can create things in, so another user can neither read them nor take their names first.
+// A lock dies with its process, so a crash never blocks a restart.
 #include <filesystem>
 #include <string>
 
@@ -10,20 +12,20 @@ namespace tes::platform::posix {
 
 class PosixSharedObjects final : public SharedObjects {
 public:
-    // Locks live in runtimeDirectory(); shared memory names start with "/tessary-<uid>-".
+    // In instanceDirectory(): one set per user and display.
     PosixSharedObjects();
-    PosixSharedObjects(std::filesystem::path lockDirectory, std::string shmPrefix);
+    // In the folder (created private when missing).
+    explicit PosixSharedObjects(std::filesystem::path folder);
 
     // The block is removed when the object that created it is destroyed; openers keep their mapping.
     SharedMemoryResult openSharedMemory(const std::string& name, std::size_t size) override;
     std::unique_ptr<InstanceLock> tryLockInstance(const std::string& name) override;
 
-    // The system-wide name of a block (for other processes that open it by hand).
-    std::string sharedMemoryName(const std::string& name) const;
+    // The file of a block (for other processes that map it by hand).
+    std::filesystem::path sharedMemoryPath(const std::string& name) const;
 
 private:
-    std::filesystem::path lockDirectory_;
-    std::string shmPrefix_;
+    std::filesystem::path folder_;
 };
 
 }  // namespace tes::platform::posix

@@ -13,12 +13,14 @@ namespace tes::platform::x11 {
 class KeyTrace {
 public:
     KeyTrace() = default;
-    // Appends to path; an empty path or a file that cannot be opened leaves the trace off.
+    // Appends to path; an empty path or a file that cannot be used leaves the trace off.
     explicit KeyTrace(const std::string& path);
-    // The file named by TESSARY_KEY_TRACE, if any.
+    // The file named by TESSARY_KEY_TRACE, if any; a file refused is told on standard error.
     static KeyTrace fromEnvironment();
 
     bool on() const { return file_ != nullptr; }
+    // Why the file named is not used; empty when the trace is on or was not asked for.
+    const std::string& refusal() const { return refusal_; }
     // One line: the time in milliseconds, then the printf-style text.
     void log(std::uint64_t ms, const char* format, ...) const __attribute__((format(printf, 3, 4)));
 
@@ -27,6 +29,7 @@ private:
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, Closer> file_;
+    std::string refusal_;
 };
 
 }  // namespace tes::platform::x11

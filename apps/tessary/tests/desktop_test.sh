@@ -464,8 +464,22 @@ elif [ "$mode" = client-first ]; then
   start_tessary
   wait_for 10 client_in_front || fail "the test client lost the front when tessary started"
 else
+  if [ "$mode" = basic ]; then
+    # Saves killed in mid-write left their temporaries: one of a process that has ended, one of a
+    # writer that still runs (this shell). The first goes at the start, the second stays.
+    true & gone_pid=$!; wait "$gone_pid"
+    printf partial >"$user/Glossary/.English.xglo.tmp$gone_pid.0"
+    printf partial >"$user/Glossary/.English.xglo.tmp$$.0"
+  fi
   start_tessary
   start_client
+  if [ "$mode" = basic ]; then
+    stale_gone() { [ ! -e "$user/Glossary/.English.xglo.tmp$gone_pid.0" ]; }
+    wait_for 10 stale_gone || fail "the temporary of an ended save is still there"
+    [ -e "$user/Glossary/.English.xglo.tmp$$.0" ] || fail "the temporary of a running writer was removed"
+    rm -f "$user/Glossary/.English.xglo.tmp$$.0"
+    echo "ok: a temporary left by an ended save is removed at the start, a running writer's is kept"
+  fi
 fi
 # The main window (caption bar and station) docked at the client's edge.
 geometry() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
@@ -715,12 +729,19 @@ xdotool type --delay 20 'qqmid]'
 wait_for 10 text_is "thanks ${long30} " || fail "qqmid] gave '$(text)'"
 echo "ok: qqmid] gives the 30-character long form"
 
-# 3. A second copy exits at once and leaves the first running.
+# 3. A second copy exits at once and leaves the first running (below, one expansion per short form).
 "$tessary" "/user=$user" >"$work/second.log" 2>&1
 status=$?
 [ $status -eq 0 ] || fail "the second tessary exited with $status"
 kill -0 "$tes_pid" 2>/dev/null || fail "the first tessary ended when the second started"
 echo "ok: a second tessary exits 0 and the first keeps running"
+# The lock is the user's and the display's, whatever runtime folder the second one's session names.
+mkdir -p "$work/run2"
+XDG_RUNTIME_DIR="$work/run2" timeout 30 "$tessary" "/user=$user" >"$work/third.log" 2>&1
+status=$?
+[ $status -eq 0 ] || fail "a tessary with another XDG_RUNTIME_DIR exited with $status (124: it ran beside the first)"
+kill -0 "$tes_pid" 2>/dev/null || fail "the first tessary ended when the third started"
+echo "ok: a second tessary whose XDG_RUNTIME_DIR differs exits 0 too"
 wait_for 10 client_in_front || fail "the test client lost the front"
 xdotool type --delay 20 'thx]'
 wait_for 10 text_is "thanks ${long30} thanks " || fail "after the second start thx] gave '$(text)'"

@@ -282,13 +282,15 @@ TEST(SharedClientContextStale, AReaderUsesTheBlockAsItIs) {
 }
 
 TEST(SharedClientContextStale, APosixBlockLeftBehindIsResetAndStaysPrivate) {
-    const std::string prefix = "/tessary-test-" + std::to_string(::getpid()) + "-";
-    platform::posix::PosixSharedObjects shared(std::filesystem::temp_directory_path(), prefix);
-    const std::string name = shared.sharedMemoryName(clientContextName);
-    ::shm_unlink(name.c_str());
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tessary-test-" + std::to_string(::getpid()));
+    platform::posix::PosixSharedObjects shared(folder);
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    const std::string name = shared.sharedMemoryPath(clientContextName).string();
 
-    // A run that died: its block was never unlinked.
-    const int fd = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    // A run that died: its block was never removed.
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::ftruncate(fd, clientContextSize), 0);
     void* data = ::mmap(nullptr, clientContextSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -309,7 +311,7 @@ TEST(SharedClientContextStale, APosixBlockLeftBehindIsResetAndStaysPrivate) {
         EXPECT_EQ(st.st_mode & 0777, 0600u);
     }
     ::close(fd);
-    ::shm_unlink(name.c_str());
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

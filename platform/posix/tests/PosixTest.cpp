@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <string>
 
 #include "platform/posix/PosixKeyStore.h"
@@ -144,12 +146,7 @@ TEST_F(TempDirTest, KeyStoreWritersInTwoProcessesLoseNothing) {
 
 class SharedObjectsTest : public TempDirTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        prefix_ = "/tes-test-" + std::to_string(::getpid()) + "-";
-    }
-    PosixSharedObjects objects() { return PosixSharedObjects(dir_ / "run", prefix_); }
-    std::string prefix_;
+    PosixSharedObjects objects() { return PosixSharedObjects(dir_ / "run"); }
 };
 
 TEST_F(SharedObjectsTest, BlockIsSharedPrivateAndRemovedWithItsCreator) {
@@ -161,14 +158,10 @@ TEST_F(SharedObjectsTest, BlockIsSharedPrivateAndRemovedWithItsCreator) {
     EXPECT_EQ(creator.memory->bytes()[3187], std::byte{0});
     creator.memory->bytes()[1180] = std::byte{0x5A};
 
-    const std::string name = shared.sharedMemoryName("Halvorn.CLIENTCTXT.Map");
-    EXPECT_EQ(name, prefix_ + "Halvorn.CLIENTCTXT.Map");
-    const int fd = ::shm_open(name.c_str(), O_RDONLY, 0);
-    ASSERT_GE(fd, 0);
-    struct stat st {};
-    ASSERT_EQ(::fstat(fd, &st), 0);
-    ::close(fd);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const fs::path file = shared.sharedMemoryPath("Halvorn.CLIENTCTXT.Map");
+    EXPECT_EQ(file, dir_ / "run" / "Halvorn.CLIENTCTXT.Map");
+    EXPECT_EQ(modeOf(dir_ / "run"), 0700u);
+    EXPECT_EQ(modeOf(file), 0600u);
 
     SharedMemoryResult reader = shared.openSharedMemory("Halvorn.CLIENTCTXT.Map", 3188);
     ASSERT_NE(reader.memory, nullptr);
@@ -181,26 +174,76 @@ TEST_F(SharedObjectsTest, BlockIsSharedPrivateAndRemovedWithItsCreator) {
 
     creator.memory.reset();
     EXPECT_EQ(reader.memory->bytes()[1180], std::byte{0x5A});  // the reader keeps its mapping
-    EXPECT_LT(::shm_open(name.c_str(), O_RDONLY, 0), 0);
+    EXPECT_FALSE(fs::exists(file));
 }
 
-TEST_F(SharedObjectsTest, BlockOthersCouldReachIsRefused) {
+// Whatever another process left or planted at a block's name is not used.
+TEST_F(SharedObjectsTest, ABlockOthersCouldReachIsRefused) {
     PosixSharedObjects shared = objects();
-    const std::string name = shared.sharedMemoryName("planted");
-    const int fd = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::fchmod(fd, 0666), 0);
-    ASSERT_EQ(::ftruncate(fd, 16), 0);
-    ::close(fd);
-    const SharedMemoryResult r = shared.openSharedMemory("planted", 16);
-    ::shm_unlink(name.c_str());
-    EXPECT_EQ(r.memory, nullptr);
-    EXPECT_EQ(r.errorCode, EACCES);
+    ASSERT_TRUE(ensurePrivateDirectory(dir_ / "run"));
+    const fs::path target = dir_ / "target";
+    std::ofstream(target) << std::string(16, 'x');
+    const auto openToOthers = [](const fs::path& p) {
+        std::ofstream(p) << std::string(16, 'x');
+        fs::permissions(p, fs::perms(0644));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+        int error;
+    } cases[] = {
+        {"readable by others", openToOthers, EACCES},
+        {"a link", [&](const fs::path& p) { fs::create_symlink(target, p); }, ELOOP},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, EISDIR},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = shared.sharedMemoryPath(c.name);
+        c.plant(file);
+        const SharedMemoryResult r = shared.openSharedMemory(c.name, 16);
+        EXPECT_EQ(r.memory, nullptr) << c.name;
+        EXPECT_EQ(r.errorCode, c.error) << c.name;
+    }
 }
 
-TEST_F(SharedObjectsTest, NamesCannotEscapeTheirPrefix) {
+// No other user can take the block's name first: it lives in a folder only this user can write to,
+// found from the user id, not from the environment. (Before, its name in /dev/shm was there for the
+// taking, and a block planted there kept the program from starting.)
+TEST_F(SharedObjectsTest, TheFolderIsTheUsersWhateverTheEnvironmentSays) {
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = oldRuntime ? oldRuntime : "";
+    ::setenv("XDG_RUNTIME_DIR", (dir_ / "a").c_str(), 1);
+    const fs::path first = instanceDirectory(":7");
+    ::setenv("XDG_RUNTIME_DIR", (dir_ / "b").c_str(), 1);
+    const fs::path second = instanceDirectory(":7.0");
+    if (oldRuntime) ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1); else ::unsetenv("XDG_RUNTIME_DIR");
+
+    EXPECT_EQ(first, second);
+    EXPECT_NE(instanceDirectory(":7"), instanceDirectory(":8"));
+    // No folder on the way is one where others may create names (as /tmp and /dev/shm are).
+    ASSERT_TRUE(ensurePrivateDirectory(first));
+    for (fs::path p = first; p != p.parent_path(); p = p.parent_path()) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p;
+        EXPECT_TRUE(st.st_uid == ::getuid() || st.st_uid == 0) << p;
+        EXPECT_EQ(st.st_mode & 022, 0u) << p << ": others may create names in it";
+    }
+    fs::remove(first);
+
+    PosixSharedObjects shared;
+    EXPECT_TRUE(shared.sharedMemoryPath("Halvorn.CLIENTCTXT.Map").string().starts_with(instanceDirectory().string()));
+}
+
+TEST(DisplayKey, OneNamePerDisplay) {
+    const std::pair<const char*, const char*> cases[] = {
+        {":0", "display-_0"},      {":0.0", "display-_0"}, {"unix:0.1", "display-_0"},
+        {"localhost:10.0", "display-localhost_10"}, {"", "display-_"}, {"../x:1", "display-.._x_1"},
+    };
+    for (const auto& [display, key] : cases) EXPECT_EQ(displayKey(display), key) << display;
+}
+
+TEST_F(SharedObjectsTest, NamesCannotEscapeTheirFolder) {
     PosixSharedObjects shared = objects();
-    EXPECT_EQ(shared.sharedMemoryName("../a/b c"), prefix_ + ".._a_b_c");
+    EXPECT_EQ(shared.sharedMemoryPath("../a/b c"), dir_ / "run" / ".._a_b_c");
     EXPECT_EQ(shared.openSharedMemory("empty", 0).memory, nullptr);
 }
 
