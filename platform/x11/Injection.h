@@ -227,11 +227,8 @@ public:
     std::vector<KeyReport> expire(std::uint64_t nowMs, std::uint64_t maxAgeMs, std::uint64_t ghostMs = 5000);
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
-    // When the oldest entry on its way was sent (none: nothing is on its way).
-    std::optional<std::uint64_t> oldestSentAt() const {
-        if (entries_.empty()) return std::nullopt;
-        return entries_.front().sentAt;
-    }
+    // The oldest entry on its way (none: nothing is).
+    const Entry* oldest() const { return entries_.empty() ? nullptr : &entries_.front(); }
     // Whether an entry on its way still has reports for the hooks.
     bool carriesReports() const;
     void clear() {
