@@ -204,6 +204,53 @@ Rect dockedStationRect(const dockInputT& in) {
     return r;
 }
 
+namespace {
+
+int oppositeAlignment(int alignment) {
+    const alignmentT a = decodeAlignment(alignment);
+    const int side = static_cast<int>(a.side);
+    const int opposite = side == 1 ? 2 : side == 2 ? 1 : side == 3 ? 4 : 3;
+    const int value = alignment < 1 || alignment > 14 ? defaultAlignment : alignment;
+    return value - side + opposite;
+}
+
+Rect withinSizes(Rect r, const stationSizeT& station) {
+    r.right = r.left + station.clampWidth(r.width());
+    r.bottom = r.top + station.clampHeight(r.height());
+    return r;
+}
+
+bool inSight(const Rect& r, const dockInputT& in, const std::vector<platform::Monitor>& monitors) {
+    if (isHorizontalSide(decodeAlignment(in.alignment).side) && r.height() <= in.station.heightFor(0)) return false;
+    return clampToWorkAreas(r, monitors) == r;
+}
+
+}  // namespace
+
+Rect dockedStationInSight(const dockInputT& in, const std::vector<platform::Monitor>& given) {
+    const std::vector<platform::Monitor> monitors =
+        given.empty() ? std::vector<platform::Monitor>{{in.monitor, in.workArea, true}} : given;
+    const Rect placed = withinSizes(dockedStationRect(in), in.station);
+    if (inSight(placed, in, monitors)) return placed;
+
+    dockInputT flipped = in;
+    flipped.alignment = oppositeAlignment(in.alignment);
+    const Rect opposite = withinSizes(dockedStationRect(flipped), in.station);
+    if (inSight(opposite, flipped, monitors)) return opposite;
+
+    // Over the client's edge, whole: at most as large as the work area, but never below the
+    // station's own minimum.
+    Rect r = placed;
+    const alignmentT a = decodeAlignment(in.alignment);
+    const int height = in.station.clampHeight(std::min(in.station.contentHeight(), in.workArea.height()));
+    if (a.side == dockSideT::Top)
+        r.top = r.bottom - height;
+    else
+        r.bottom = r.top + height;
+    r.right = r.left + std::max(in.station.minWidth, std::min(r.width(), in.workArea.width()));
+    return clampToWorkAreas(r, monitors);
+}
+
 maximizedLayoutT maximizedLayout(const maximizedInputT& in) {
     const alignmentT a = decodeAlignment(in.alignment);
     const Rect& wa = in.workArea;

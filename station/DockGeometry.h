@@ -71,6 +71,13 @@ struct dockInputT {
 // width; where even that cannot fit, the client's own position decides (see the definition).
 Rect dockedStationRect(const dockInputT& in);
 
+// Where the docked station goes so that the user sees it: dockedStationRect, limited to the
+// station's sizes, when that lies whole inside the work areas with at least one line shown. Else
+// (a station wider than a narrow client near the screen's edge, no room on the alignment's side)
+// the opposite side of the client when the station fits there; else the place moved into the work
+// area of the client's monitor with its full height, over the client's edge.
+Rect dockedStationInSight(const dockInputT& in, const std::vector<platform::Monitor>& monitors);
+
 struct maximizedInputT {
     int alignment = defaultAlignment;
     Rect workArea;

@@ -194,7 +194,7 @@ void MainWindowCommands::showSystemMenu(QPoint at) {
 
 void MainWindowCommands::giveFocusToClient() {
     HostCore& core = host_.core;
-    if (core.running() && host_.form.isActiveWindow()) core.tracking().giveFocusToClient();
+    if (core.running()) core.tracking().giveFocusBackToClient();
 }
 
 bool MainWindowCommands::busy() {

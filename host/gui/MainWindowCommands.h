@@ -109,8 +109,8 @@ private:
     void installShortcuts();
     void connectCaptionBar();
     void connectStation();
-    // Runs a menu; afterwards, without a choice, the client gets the focus back if the main window
-    // had it.
+    // Runs a menu; afterwards, without a choice, the client gets the focus back unless another
+    // program has been put in front.
     void run(QMenu& menu, QPoint at, const char* name);
     void giveFocusToClient();
     // A glossary-menu item while a modal dialog of the program is open brings that dialog forward.

@@ -60,6 +60,7 @@ public:
     bool deliversWindowMessages() const override { return false; }
     std::vector<WindowId> stackingOrder() const override;
     bool placeBelow(WindowId window, WindowId sibling) override;
+    bool placeAbove(WindowId window, WindowId sibling) override;
     WindowId rootWindow(WindowId window) const override;
     std::string className(WindowId window) const override;
     ThreadId threadOf(WindowId window) const override;
