@@ -220,9 +220,21 @@ Rect withinSizes(Rect r, const stationSizeT& station) {
     return r;
 }
 
-bool inSight(const Rect& r, const dockInputT& in, const std::vector<platform::Monitor>& monitors) {
-    if (isHorizontalSide(decodeAlignment(in.alignment).side) && r.height() <= in.station.heightFor(0)) return false;
-    return clampToWorkAreas(r, monitors) == r;
+// The station has room on its side of the client: it shows at least one line and lies inside the
+// work areas across that side (moving it along the side is all it may still need).
+bool roomOnItsSide(const Rect& r, const dockInputT& in, const std::vector<platform::Monitor>& monitors) {
+    const Rect inside = clampToWorkAreas(r, monitors);
+    if (isHorizontalSide(decodeAlignment(in.alignment).side))
+        return r.height() > in.station.heightFor(0) && inside.top == r.top;
+    return inside.left == r.left;
+}
+
+// Moved along its side into the work areas; a station wider than the work area first gets the work
+// area's width (not less than its minimum).
+Rect alongIntoWorkArea(Rect r, const dockInputT& in, const std::vector<platform::Monitor>& monitors) {
+    if (isHorizontalSide(decodeAlignment(in.alignment).side))
+        r.right = r.left + std::max(in.station.minWidth, std::min(r.width(), in.workArea.width()));
+    return clampToWorkAreas(r, monitors);
 }
 
 }  // namespace
@@ -231,12 +243,12 @@ Rect dockedStationInSight(const dockInputT& in, const std::vector<platform::Moni
     const std::vector<platform::Monitor> monitors =
         given.empty() ? std::vector<platform::Monitor>{{in.monitor, in.workArea, true}} : given;
     const Rect placed = withinSizes(dockedStationRect(in), in.station);
-    if (inSight(placed, in, monitors)) return placed;
+    if (roomOnItsSide(placed, in, monitors)) return alongIntoWorkArea(placed, in, monitors);
 
     dockInputT flipped = in;
     flipped.alignment = oppositeAlignment(in.alignment);
     const Rect opposite = withinSizes(dockedStationRect(flipped), in.station);
-    if (inSight(opposite, flipped, monitors)) return opposite;
+    if (roomOnItsSide(opposite, flipped, monitors)) return alongIntoWorkArea(opposite, flipped, monitors);
 
     // Over the client's edge, whole: at most as large as the work area, but never below the
     // station's own minimum.
@@ -247,8 +259,7 @@ Rect dockedStationInSight(const dockInputT& in, const std::vector<platform::Moni
         r.top = r.bottom - height;
     else
         r.bottom = r.top + height;
-    r.right = r.left + std::max(in.station.minWidth, std::min(r.width(), in.workArea.width()));
-    return clampToWorkAreas(r, monitors);
+    return alongIntoWorkArea(r, in, monitors);
 }
 
 maximizedLayoutT maximizedLayout(const maximizedInputT& in) {

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -98,8 +96,9 @@ TEST_F(SettingsCheckFiles, WithoutAShippedCopyTheDefaultsAreUsedAndTheFileKept) 
 }
 
 TEST_F(SettingsCheckFiles, AnUnreadableFileIsNamedWithWhy) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    ::chmod(config_.technicalPreferencesFile.c_str(), 0);
+    // A folder in the file's place (no permission bits: the tests may run as root).
+    fs::remove(config_.technicalPreferencesFile);
+    fs::create_directories(config_.technicalPreferencesFile);
     EXPECT_FALSE(checkSettingsFiles(config_, tmp_ / "data"));
     ASSERT_EQ(captions_.size(), 1u);
     EXPECT_NE(texts_[0].find(config_.technicalPreferencesFile), std::string::npos) << texts_[0];

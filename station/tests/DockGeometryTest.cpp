@@ -157,6 +157,7 @@ TEST(DockGeometry, WorkAreaFittingGivesWayOnTheOuterSideOnly) {
 TEST(DockGeometry, TheDockedStationStaysInSight) {
     const Monitor screen{Rect{0, 0, 1920, 1080}, Rect{0, 0, 1920, 1040}, true};
     const Monitor below{Rect{0, 1080, 1920, 2160}, Rect{0, 1080, 1920, 2160}, false};
+    const Monitor small{Rect{0, 0, 800, 600}, Rect{0, 0, 800, 600}, true};
     const struct {
         const char* what;
         int alignment;
@@ -177,6 +178,9 @@ TEST(DockGeometry, TheDockedStationStaysInSight) {
         {"above a client at the top: below it", 1, {400, 5, 1200, 700}, {screen}, {400, 700, 1200, 820}},
         {"no room on either side: over the client's bottom, whole", 2, {400, 10, 1200, 1030}, {screen},
          {400, 920, 1200, 1040}},
+        {"below a client wider than the screen: at its largest, inside", 2, {-100, 300, 2100, 700}, {screen},
+         {0, 700, 1000, 820}},
+        {"wider than a small screen's work area: its width", 2, {-100, 100, 900, 300}, {small}, {0, 300, 800, 420}},
         {"below the monitor onto the one below: as placed", 2, {400, 300, 1200, 1060}, {screen, below},
          {400, 1080, 1200, 1200}},
     };
