@@ -837,7 +837,8 @@ void ClientTracking::giveFocusToClient() {
 
 void ClientTracking::giveFocusBackToClient() {
     const WindowId front = windows_.foregroundWindow();
-    if (front != platform::kNoWindow && windows_.processOf(front) != windows_.currentProcess()) return;
+    // (a dialog just closed may still be named the active window after it is gone)
+    if (windows_.exists(front) && windows_.processOf(front) != windows_.currentProcess()) return;
     giveFocusToClient();
 }
 

@@ -161,7 +161,7 @@ public:
     void giveFocusToClient();
     // A window or menu of the program has closed: the keyboard goes back to the client, unless the
     // user has meanwhile put another program in front (the foreground is the program's own window,
-    // or none at all).
+    // or none at all, or a window that has gone).
     void giveFocusBackToClient();
     bool forceForeground(platform::WindowId window);
 

@@ -136,6 +136,11 @@ WindowId X11Windows::foregroundWindow() const {
     int revert = 0;
     XGetInputFocus(conn_.display(), &focus, &revert);
     if (focus == None || focus == PointerRoot) return kNoWindow;
+    // A window manager parks the keyboard on its own check window when no window has it.
+    const std::vector<unsigned long> manager =
+        readCardinals(conn_.display(), conn_.root(), const_cast<X11Connection&>(conn_).atom("_NET_SUPPORTING_WM_CHECK"),
+                      XA_WINDOW, 1);
+    if (!manager.empty() && manager[0] == focus) return kNoWindow;
     return clientOf(focus);
 }
 
@@ -154,6 +159,7 @@ bool X11Windows::setForegroundWindow(WindowId window) {
     WindowId top = clientOf(window);
     if (top == kNoWindow || !exists(top)) return false;
     syncQtConnection();
+    if (catchUpWithInput_) catchUpWithInput_();
     clientMessage(top, "_NET_ACTIVE_WINDOW", kSourcePager, CurrentTime, 0, 0, 0);
     XFlush(conn_.display());
     return true;

@@ -275,42 +275,49 @@ if [ "$mode" = focus ]; then
   back_to_client() {
     focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$editor" ]; }
     wait_for 10 focused || fail "after $1 the focus is on $(xdotool getwindowfocus 2>&1) ($(xdotool getwindowfocus getwindowname 2>&1)), not the client $editor"
-    xdotool type --delay 20 'q'
-    typed="${typed}q"
+    # (a hyphen: a letter may be capitalized at the start of the text)
+    xdotool type --delay 20 '-'
+    typed="${typed}-"
     wait_for 10 text_is editor "$typed" || fail "after $1 the next key did not reach the client: '$(text_of editor)'"
     echo "ok: after $1 the client has the keyboard"
   }
   window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
   active_named() { local w; w=$(window_named "$1"); [ -n "$w" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ]; }
   gone() { [ -z "$(window_named "$1")" ]; }
+  shown() { [ -n "$(window_named "$1")" ]; }
   click_bar() {  # the user clicks the caption bar: the main window has the keyboard
     local X Y WIDTH HEIGHT
     read -r X Y WIDTH HEIGHT <<<"$(geometry "$main")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + 6)) click 1
+    xdotool mousemove $((X + WIDTH / 2 - 20)) $((Y + 6)) mousemove $((X + WIDTH / 2)) $((Y + 6)) click 1
     main_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]; }
-    wait_for 10 main_active || fail "a click on the caption bar did not make the main window active"
+    wait_for 10 main_active || fail "a click on the caption bar did not make the main window active: $(xdotool getactivewindow getwindowname 2>&1), focus $(xdotool getwindowfocus getwindowname 2>&1), main $main at $(geometry "$main"), pointer $(xdotool getmouselocation), hints $(xprop -id "$main" WM_HINTS _NET_WM_STATE | tr "\n" " ")"
   }
   # open_by_menu SHORTCUT MENU ITEM_KEY TITLE: a dialog opened from a menu of the main window.
   open_by_menu() {
     click_bar
     xdotool key "$1"
-    wait_for 10 eval '[ -n "$(window_named "Tessary $2 menu")" ]' || fail "$1 did not open the $2 menu"
+    wait_for 10 shown "Tessary $2 menu" || fail "$1 did not open the $2 menu"
     xdotool key "$3"
     wait_for 10 active_named "$4" || fail "the $2 menu's item did not open '$4' in front"
   }
-  close_with() {  # close_with TITLE KEYS...
-    local title=$1; shift
-    xdotool key "$@"
-    wait_for 10 gone "$title" || fail "$* did not close '$title'"
+  close_with() {  # close_with TITLE KEY: a key, or "cancel" (a click on the Cancel button, bottom right)
+    local title=$1 X Y WIDTH HEIGHT
+    if [ "$2" = cancel ]; then
+      read -r X Y WIDTH HEIGHT <<<"$(geometry "$(window_named "$title")")"
+      xdotool mousemove $((X + WIDTH - 51)) $((Y + HEIGHT - 27)) click 1
+    else
+      xdotool key "$2"
+    fi
+    wait_for 10 gone "$title" || fail "$2 did not close '$title' at $(geometry "$(window_named "$title")")"
   }
   wait_for 10 settled docked_at editor || fail "the station $(geometry "$(station)") is not docked at the client $(geometry "$(client_window editor)")"
-  for close in Return Escape alt+c; do
+  for close in Return Escape cancel; do
     open_by_menu ctrl+o options e Options
     [ "$close" = Return ] && shot focus-options
     close_with Options "$close"
     back_to_client "the options dialog closed by $close"
   done
-  for close in Escape alt+c; do
+  for close in Escape cancel; do
     open_by_menu ctrl+g glossary l "Reorganize Glossary List"
     close_with "Reorganize Glossary List" "$close"
     back_to_client "the reorganize dialog closed by $close"
@@ -324,10 +331,10 @@ if [ "$mode" = focus ]; then
     back_to_client "the about box closed by $close"
   done
   # The client configurator from the station's rows menu (right button on a number column).
-  for close in Return Escape alt+c; do
+  for close in Return Escape cancel; do
     read -r X Y WIDTH HEIGHT <<<"$(geometry "$main")"
     xdotool mousemove $((X + 8)) $((Y + HEIGHT - 12)) click 3
-    wait_for 10 eval '[ -n "$(window_named "Tessary rows menu")" ]' || fail "the rows menu did not open"
+    wait_for 10 shown "Tessary rows menu" || fail "the rows menu did not open"
     read -r X Y WIDTH HEIGHT <<<"$(geometry "$(window_named "Tessary rows menu")")"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 12)) click 1
     wait_for 10 active_named "Client Configurator" || fail "the rows menu did not open the client configurator"
@@ -339,7 +346,7 @@ if [ "$mode" = focus ]; then
   for menu in options:ctrl+o glossary:ctrl+g help:ctrl+h rows:ctrl+r; do
     click_bar
     xdotool key "${menu#*:}"
-    wait_for 10 eval '[ -n "$(window_named "Tessary ${menu%%:*} menu")" ]' || fail "${menu#*:} did not open the ${menu%%:*} menu"
+    wait_for 10 shown "Tessary ${menu%%:*} menu" || fail "${menu#*:} did not open the ${menu%%:*} menu"
     close_with "Tessary ${menu%%:*} menu" Escape
     back_to_client "the ${menu%%:*} menu closed by Escape"
   done
