@@ -58,6 +58,7 @@ void TesMainForm::acceptFocus(bool accept) {
 }
 
 void TesMainForm::takeFocus() {
+    focusAsked_ = true;
     acceptFocus(true);
     raise();
     activateWindow();
@@ -186,7 +187,12 @@ bool TesMainForm::eventFilter(QObject* watched, QEvent* event) {
 void TesMainForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // Inactive again: the window goes back to never taking the focus on its own.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) acceptFocus(false);
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            focusAsked_ = false;
+        else if (!focusAsked_)
+            acceptFocus(false);
+    }
     if (event->type() != QEvent::WindowStateChange) return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     if ((change->oldState() & Qt::WindowMinimized) && !isMinimized() && onRestored_) onRestored_();
