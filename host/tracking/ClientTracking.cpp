@@ -315,6 +315,10 @@ void ClientTracking::reevaluate(changeTypeT type, WindowId w, WindowId f) {
     lastForeground_ = w;
     lastFocus_ = f;
     host_.hotkeyScopeChanged();
+    // The client's station settings changed while the program's own window is in front (its rows
+    // menu by Ctrl+R): the client stays, and the station takes its new values.
+    if ((ignored_ || excluded_) && linked_ && typeIn(type, {5, 6, 7}) && clientWindow_ != platform::kNoWindow)
+        adoptStationValues();
 
     if (typeIn(type, {1, 2, 3, 4})) {
         if (ignored_) {
@@ -426,21 +430,24 @@ void ClientTracking::takeClient(WindowId window) {
     linked_ = config_.useTessary();
     tessaryOptionsT& options = mutableOptions();
     options.linkedToClient = linked_;
-    if (linked_) {
-        const clientConfigValuesT station = config_.stationValues();
-        clientConfigValuesT& current = options.currentClientConfig;
-        current.stationAlignment = station.stationAlignment;
-        current.stationTableOrder = station.stationTableOrder;
-        current.wordTableVisible = station.wordTableVisible;
-        current.phraseTableVisible = station.phraseTableVisible;
-        current.glossaryTableVisible = station.glossaryTableVisible;
-        current.nbWordTableLines = station.nbWordTableLines;
-        current.nbPhraseTableLines = station.nbPhraseTableLines;
-        current.nbGlossaryTableLines = station.nbGlossaryTableLines;
-        current.nbStationLines = station.nbStationLines;
-    } else {
+    if (linked_)
+        adoptStationValues();
+    else
         unlink();
-    }
+}
+
+void ClientTracking::adoptStationValues() {
+    const clientConfigValuesT station = config_.stationValues();
+    clientConfigValuesT& current = mutableOptions().currentClientConfig;
+    current.stationAlignment = station.stationAlignment;
+    current.stationTableOrder = station.stationTableOrder;
+    current.wordTableVisible = station.wordTableVisible;
+    current.phraseTableVisible = station.phraseTableVisible;
+    current.glossaryTableVisible = station.glossaryTableVisible;
+    current.nbWordTableLines = station.nbWordTableLines;
+    current.nbPhraseTableLines = station.nbPhraseTableLines;
+    current.nbGlossaryTableLines = station.nbGlossaryTableLines;
+    current.nbStationLines = station.nbStationLines;
 }
 
 void ClientTracking::takeFocus(WindowId window) {

@@ -225,6 +225,8 @@ private:
     snapshotT takeSnapshot() const;
     void takeClient(platform::WindowId window);
     void takeFocus(platform::WindowId window);
+    // The linked client's station settings become the current ones the station shows.
+    void adoptStationValues();
     void linkTo(bool focusRootChanged);
     void unlink();
     bool shouldResetExpander(changeTypeT type, const snapshotT& before, const snapshotT& after) const;

@@ -13,7 +13,7 @@
 # it), also after typing in the client.
 # moved: a client moved by a program (xdotool windowmove) is followed by the docked station.
 # focus: after each dialog and menu closes, by OK, Cancel or Escape, the client has the keyboard
-# focus and the next key reaches it.
+# focus and the next key reaches it; a row count chosen from the rows menu of Ctrl+R is shown.
 # Screenshots of each case under TESSARY_SCREENSHOTS.
 set -u
 tessary=$1 client=$2 data=$3 mode=$4
@@ -350,6 +350,17 @@ if [ "$mode" = focus ]; then
     close_with "Tessary ${menu%%:*} menu" Escape
     back_to_client "the ${menu%%:*} menu closed by Escape"
   done
+  # A row count chosen from the rows menu of Ctrl+R: the station shows it at once.
+  height_before=$(geometry "$main" | cut -d' ' -f4)
+  click_bar
+  xdotool key ctrl+r
+  wait_for 10 shown "Tessary rows menu" || fail "ctrl+r did not open the rows menu"
+  close_with "Tessary rows menu" 9
+  taller() { [ "$(geometry "$main" | cut -d' ' -f4)" -gt "$height_before" ]; }
+  wait_for 10 taller || fail "9 Rows from Ctrl+R left the station $(geometry "$main"), it was $height_before high"
+  grep -q '^NbStationLines=9' "$user/Settings/UserPref.ini" || fail "9 Rows was not stored for the client"
+  shot focus-rows-9
+  back_to_client "9 Rows chosen from the rows menu of Ctrl+R"
 fi
 stop_tessary
 exit 0

@@ -625,6 +625,17 @@ TEST_F(TrackingScenario, MostRecentClientIsActivatedFromTheWindowStack) {
     EXPECT_EQ(trace.windowsOf(tt::SetLogicalNextForeground), (std::vector<std::uintptr_t>{a.top}));
 }
 
+TEST_F(TrackingScenario, LinesChosenWithTheMainWindowInFrontReachTheStation) {
+    activate(a.edit);
+    activate(mainWindow);
+    const int relayouts = host.relayouts;
+    ASSERT_TRUE(config.setInteger(Key::NbStationLines, 9));
+    tracking->reevaluate(changeTypeT::StationLines);
+    EXPECT_EQ(options().currentClientConfig.nbStationLines, 9);
+    EXPECT_GT(host.relayouts, relayouts);
+    EXPECT_EQ(context.clientWindow(), a.top) << "the client stays";
+}
+
 TEST_F(TrackingScenario, AClosedWindowOfTheProgramGivesTheKeyboardBackToTheClient) {
     activate(a.edit);
     // A dialog of the program closed, leaving the main window in front.
