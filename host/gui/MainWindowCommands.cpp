@@ -147,13 +147,21 @@ void MainWindowCommands::showHelpMenu(QPoint at) {
 
 void MainWindowCommands::showLinkMenu(QPoint at) {
     QMenu menu(&host_.form);
-    buildLinkMenu(menu, menuActions(), clientBanner());
+    const clientConfigT& config = currentClientConfig();
+    std::optional<linkChoiceT> current;
+    if (config.hasClient())
+        current = !config.useTessary()         ? linkChoiceT::Unlink
+                  : config.activateLinking() ? linkChoiceT::Link
+                                             : linkChoiceT::Suspend;
+    buildLinkMenu(menu, menuActions(), clientBanner(), current);
     run(menu, at, "link");
 }
 
 void MainWindowCommands::showDockMenu(QPoint at) {
     QMenu menu(&host_.form);
-    buildDockMenu(menu, menuActions(), clientBanner());
+    std::optional<bool> docked;
+    if (currentClientConfig().hasClient()) docked = host_.core.tracking().dockingInForce();
+    buildDockMenu(menu, menuActions(), clientBanner(), docked);
     run(menu, at, "dock");
 }
 

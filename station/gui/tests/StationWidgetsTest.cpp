@@ -225,9 +225,14 @@ TEST_F(StationWidgets, RightPressesAndTheRowsMenu) {
     actions.rowsMenuClosed = [&] { calls.push_back("closed"); };
     rewire();
     QStringList captions;
+    QStringList checked;
     station->runMenu = [&](QMenu& menu, QPoint) -> QAction* {
         captions.clear();
-        for (QAction* a : menu.actions()) captions << a->text();
+        checked.clear();
+        for (QAction* a : menu.actions()) {
+            captions << a->text();
+            if (a->isChecked()) checked << a->text();
+        }
         return menu.actions().at(12);  // "&8 Rows"
     };
     station->show();
@@ -239,6 +244,7 @@ TEST_F(StationWidgets, RightPressesAndTheRowsMenu) {
     ASSERT_EQ(captions.size(), 20);
     EXPECT_EQ(captions.first(), "20 Rows");
     EXPECT_EQ(captions.last(), "&1 Line");
+    EXPECT_EQ(checked, QStringList{QString("&%1 Rows").arg(settings.stationLines)}) << "the count shown now";
     EXPECT_EQ(station->settings().stationLines, 8);
     EXPECT_EQ(suggest.wordList().tableRows(), 8);
     // Beyond the number column: the entry.
