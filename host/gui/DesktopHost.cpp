@@ -263,7 +263,9 @@ bool DesktopHost::start() {
         giveFocusToClient();
     };
     hooks.openHelp = [this](int context) { openHelp(context); };
-    hooks.autostart = {[] { return startsAtLogin(); }, [](bool on) { return setStartAtLogin(on); }};
+    // The login start uses the folders of this start.
+    hooks.autostart = {[] { return startsAtLogin(); },
+                       [this](bool on) { return setStartAtLogin(on, startArguments(options_.switches, activeConfig())); }};
     createStation();
     placeFromLayout();
     commands_->refreshCaption(false);
