@@ -17,6 +17,7 @@
 #include "station/gui/ExpansionTableModel.h"
 #include "station/gui/GlossaryTableModel.h"
 #include "station/gui/QtConvert.h"
+#include "station/gui/StationDelegate.h"
 #include "station/gui/StationTable.h"
 #include "station/gui/StationWindow.h"
 #include "base/testing/QtTestApp.h"
@@ -389,4 +390,17 @@ TEST(WindowPickRowTest, IconDrawnBeforeTheText) {
 }
 
 }  // namespace
+TEST(StationDelegate, PiecesWiderThanTheCellEndInAnEllipsis) {
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 10));
+    const QStringList pieces{QStringLiteral("hyp"), QStringLiteral("othetical reasoning"), QStringLiteral(" and more")};
+    EXPECT_EQ(piecesThatFit(pieces, metrics, 10000), pieces) << "room for all";
+    const int width = metrics.horizontalAdvance(QStringLiteral("hypothetical"));
+    const QStringList shown = piecesThatFit(pieces, metrics, width);
+    ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("hyp"));
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("othe"))) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].endsWith(QChar(0x2026))) << shown[1].toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shown.join(QString())), width);
+}
+
 }  // namespace tes::station::gui
