@@ -15,6 +15,8 @@ TesMainForm::TesMainForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHi
     setWindowTitle("Tessary");
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The window is seldom active (the client keeps the keyboard): its tooltips show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     setMouseTracking(true);
     // The border around the station is the window's frame: navy like the bar.

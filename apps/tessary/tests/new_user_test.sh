@@ -361,6 +361,19 @@ if [ "$mode" = focus ]; then
   grep -q '^NbStationLines=9' "$user/Settings/UserPref.ini" || fail "9 Rows was not stored for the client"
   shot focus-rows-9
   back_to_client "9 Rows chosen from the rows menu of Ctrl+R"
+  # The caption bar's buttons tell what they are while the client has the keyboard.
+  read -r X Y WIDTH HEIGHT <<<"$(geometry "$main")"
+  xdotool mousemove $((X + WIDTH - 20)) $((Y + 6)) mousemove $((X + WIDTH - 8)) $((Y + 6))
+  tooltip_shown() {
+    local w
+    for w in $(xdotool search --onlyvisible --class '^Tessary$' 2>/dev/null); do
+      xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && return 0
+    done
+    return 1
+  }
+  wait_for 10 tooltip_shown || fail "no tooltip over the caption bar's close button"
+  shot focus-tooltip
+  echo "ok: the caption bar's buttons show their tooltips while the client has the keyboard"
 fi
 stop_tessary
 exit 0
