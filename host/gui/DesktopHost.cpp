@@ -237,6 +237,8 @@ bool DesktopHost::start() {
     hotkeyGrabs_ = std::make_unique<X11HotkeyGrabs>(x11.keyboard());
     core_->setHotkeyRegistrar(hotkeyGrabs_.get());
 
+    // Every window of the program carries its icon, also where no icon theme has it (a build tree).
+    QApplication::setWindowIcon(programIcon());
     // Main window creation: the window, then the engine start (it tells the hook library the window).
     form_ = std::make_unique<TesMainForm>();
     form_->setAttribute(Qt::WA_NativeWindow);

@@ -285,6 +285,7 @@ if [ "$mode" = focus ]; then
   active_named() { local w; w=$(window_named "$1"); [ -n "$w" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ]; }
   gone() { [ -z "$(window_named "$1")" ]; }
   shown() { [ -n "$(window_named "$1")" ]; }
+  has_icon() { xprop -id "$(window_named "$1")" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; }
   click_bar() {  # the user clicks the caption bar: the main window has the keyboard
     local X Y WIDTH HEIGHT
     read -r X Y WIDTH HEIGHT <<<"$(geometry "$main")"
@@ -313,7 +314,10 @@ if [ "$mode" = focus ]; then
   wait_for 10 settled docked_at editor || fail "the station $(geometry "$(station)") is not docked at the client $(geometry "$(client_window editor)")"
   for close in Return Escape cancel; do
     open_by_menu ctrl+o options e Options
-    [ "$close" = Return ] && shot focus-options
+    if [ "$close" = Return ]; then
+      shot focus-options
+      has_icon Options || fail "the options dialog has no icon"
+    fi
     close_with Options "$close"
     back_to_client "the options dialog closed by $close"
   done
@@ -338,7 +342,10 @@ if [ "$mode" = focus ]; then
     read -r X Y WIDTH HEIGHT <<<"$(geometry "$(window_named "Tessary rows menu")")"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 12)) click 1
     wait_for 10 active_named "Client Configurator" || fail "the rows menu did not open the client configurator"
-    [ "$close" = Return ] && shot focus-configurator
+    if [ "$close" = Return ]; then
+      shot focus-configurator
+      has_icon "Client Configurator" || fail "the client configurator has no icon"
+    fi
     close_with "Client Configurator" "$close"
     back_to_client "the client configurator closed by $close"
   done
