@@ -159,7 +159,12 @@ bool X11Windows::setForegroundWindow(WindowId window) {
     WindowId top = clientOf(window);
     if (top == kNoWindow || !exists(top)) return false;
     syncQtConnection();
-    if (catchUpWithInput_) catchUpWithInput_();
+    if (catchUpWithInput_) {
+        // Only while a window of this program (or none) has the keyboard: a production that brings
+        // a window forward goes on with the input as it comes.
+        const WindowId front = foregroundWindow();
+        if (front == kNoWindow || !exists(front) || processOf(front) == currentProcess()) catchUpWithInput_();
+    }
     clientMessage(top, "_NET_ACTIVE_WINDOW", kSourcePager, CurrentTime, 0, 0, 0);
     XFlush(conn_.display());
     return true;

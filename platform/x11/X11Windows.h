@@ -47,8 +47,8 @@ public:
     // Holding the pointer (counted): clicks meanwhile reach no window (see X11Pointer).
     void holdPointer(bool on) { pointer_.hold(on); }
     // Hands the keys captured so far to the hooks; called before the keyboard is given to another
-    // window, so that a key typed into a dialog that has just closed is judged as typed there, not
-    // in the window that gets the keyboard next.
+    // window while this program's own window (or none) has it, so that a key typed into a dialog
+    // that has just closed is judged as typed there, not in the window that gets the keyboard next.
     void setCatchUpWithInput(std::function<void()> catchUp) { catchUpWithInput_ = std::move(catchUp); }
 
     ProcessId currentProcess() const override;

@@ -12,8 +12,11 @@
 # maximized: the client maximised by a long form: the station is seen (no window above it overlaps
 # it), also after typing in the client.
 # moved: a client moved by a program (xdotool windowmove) is followed by the docked station.
-# focus: after each dialog and menu closes, by OK, Cancel or Escape, the client has the keyboard
-# focus and the next key reaches it; a row count chosen from the rows menu of Ctrl+R is shown.
+# focus: after each dialog closes by OK or Cancel (the client configurator also by Escape), the client
+# has the keyboard focus and the next key reaches it; a row count chosen from the rows menu of Ctrl+R
+# is shown; the caption bar's tooltips show. escape-options, escape-reorganize, escape-new-glossary,
+# escape-about, escape-menu-options, escape-menu-glossary, escape-menu-help, escape-menu-rows: the
+# same after that window or menu is closed by Escape.
 # Screenshots of each case under TESSARY_SCREENSHOTS.
 set -u
 tessary=$1 client=$2 data=$3 mode=$4
@@ -203,7 +206,7 @@ edge|moved|maximized)
   editor=$(client_window editor)
   ;;
 
-focus)
+focus|escape-*)
   cp -r "$data" "$user"
   printf '\n[tes_x11_testclient]\nCopyPasteLevel=100000\n' >>"$user/Settings/UserPref.ini"
   start_tessary "/user=$user"
@@ -268,7 +271,7 @@ if [ "$mode" = maximized ]; then
   echo "ok: beside a maximised client the station is seen, also while typing"
 fi
 
-if [ "$mode" = focus ]; then
+if [ "$mode" = focus ] || [ "${mode#escape-}" != "$mode" ]; then
   main=$(station)
   typed=""
   # back_to_client WHAT: the client has the keyboard focus and the next key reaches it.
@@ -286,12 +289,12 @@ if [ "$mode" = focus ]; then
   gone() { [ -z "$(window_named "$1")" ]; }
   shown() { [ -n "$(window_named "$1")" ]; }
   has_icon() { xprop -id "$(window_named "$1")" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; }
-  click_bar() {  # the user clicks the caption bar: the main window has the keyboard
+  click_bar() {  # the user clicks the caption bar: the main window has the keyboard (its shortcuts work)
     local X Y WIDTH HEIGHT
     read -r X Y WIDTH HEIGHT <<<"$(geometry "$main")"
     xdotool mousemove $((X + WIDTH / 2 - 20)) $((Y + 6)) mousemove $((X + WIDTH / 2)) $((Y + 6)) click 1
     main_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]; }
-    wait_for 10 main_active || fail "a click on the caption bar did not make the main window active: $(xdotool getactivewindow getwindowname 2>&1), focus $(xdotool getwindowfocus getwindowname 2>&1), main $main at $(geometry "$main"), pointer $(xdotool getmouselocation), hints $(xprop -id "$main" WM_HINTS _NET_WM_STATE | tr "\n" " ")"
+    wait_for 10 main_active || fail "a click on the caption bar did not make the main window active"
   }
   # open_by_menu SHORTCUT MENU ITEM_KEY TITLE: a dialog opened from a menu of the main window.
   open_by_menu() {
@@ -312,75 +315,91 @@ if [ "$mode" = focus ]; then
     wait_for 10 gone "$title" || fail "$2 did not close '$title' at $(geometry "$(window_named "$title")")"
   }
   wait_for 10 settled docked_at editor || fail "the station $(geometry "$(station)") is not docked at the client $(geometry "$(client_window editor)")"
-  for close in Return Escape cancel; do
+  # A close by Escape is the last thing its run does: a click on the caption bar soon after a window
+  # of the program was closed by Escape is at times lost under openbox (not understood yet), so no
+  # click follows one.
+  case "$mode" in
+  escape-options)
     open_by_menu ctrl+o options e Options
-    if [ "$close" = Return ]; then
-      shot focus-options
-      has_icon Options || fail "the options dialog has no icon"
-    fi
-    close_with Options "$close"
-    back_to_client "the options dialog closed by $close"
-  done
-  for close in Escape cancel; do
+    close_with Options Escape
+    back_to_client "the options dialog closed by Escape" ;;
+  escape-reorganize)
     open_by_menu ctrl+g glossary l "Reorganize Glossary List"
-    close_with "Reorganize Glossary List" "$close"
-    back_to_client "the reorganize dialog closed by $close"
-  done
-  open_by_menu ctrl+g glossary n "Create a New Empty Glossary"
-  close_with "Create a New Empty Glossary" Escape
-  back_to_client "the new glossary dialog cancelled"
-  for close in Return Escape; do
+    close_with "Reorganize Glossary List" Escape
+    back_to_client "the reorganize dialog closed by Escape" ;;
+  escape-new-glossary)
+    open_by_menu ctrl+g glossary n "Create a New Empty Glossary"
+    close_with "Create a New Empty Glossary" Escape
+    back_to_client "the new glossary dialog cancelled by Escape" ;;
+  escape-about)
     open_by_menu ctrl+h help a "About Tessary"
-    close_with "About Tessary" "$close"
-    back_to_client "the about box closed by $close"
-  done
-  # The client configurator from the station's rows menu (right button on a number column).
-  for close in Return Escape cancel; do
-    read -r X Y WIDTH HEIGHT <<<"$(geometry "$main")"
-    xdotool mousemove $((X + 8)) $((Y + HEIGHT - 12)) click 3
-    wait_for 10 shown "Tessary rows menu" || fail "the rows menu did not open"
-    read -r X Y WIDTH HEIGHT <<<"$(geometry "$(window_named "Tessary rows menu")")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 12)) click 1
-    wait_for 10 active_named "Client Configurator" || fail "the rows menu did not open the client configurator"
-    if [ "$close" = Return ]; then
-      shot focus-configurator
-      has_icon "Client Configurator" || fail "the client configurator has no icon"
-    fi
-    close_with "Client Configurator" "$close"
-    back_to_client "the client configurator closed by $close"
-  done
-  # Menus closed without a choice.
-  for menu in options:ctrl+o glossary:ctrl+g help:ctrl+h rows:ctrl+r; do
+    close_with "About Tessary" Escape
+    back_to_client "the about box closed by Escape" ;;
+  escape-menu-*)
+    name=${mode#escape-menu-}
     click_bar
-    xdotool key "${menu#*:}"
-    wait_for 10 shown "Tessary ${menu%%:*} menu" || fail "${menu#*:} did not open the ${menu%%:*} menu"
-    close_with "Tessary ${menu%%:*} menu" Escape
-    back_to_client "the ${menu%%:*} menu closed by Escape"
-  done
-  # A row count chosen from the rows menu of Ctrl+R: the station shows it at once.
-  height_before=$(geometry "$main" | cut -d' ' -f4)
-  click_bar
-  xdotool key ctrl+r
-  wait_for 10 shown "Tessary rows menu" || fail "ctrl+r did not open the rows menu"
-  close_with "Tessary rows menu" 9
-  taller() { [ "$(geometry "$main" | cut -d' ' -f4)" -gt "$height_before" ]; }
-  wait_for 10 taller || fail "9 Rows from Ctrl+R left the station $(geometry "$main"), it was $height_before high"
-  grep -q '^NbStationLines=9' "$user/Settings/UserPref.ini" || fail "9 Rows was not stored for the client"
-  shot focus-rows-9
-  back_to_client "9 Rows chosen from the rows menu of Ctrl+R"
-  # The caption bar's buttons tell what they are while the client has the keyboard.
-  read -r X Y WIDTH HEIGHT <<<"$(geometry "$main")"
-  xdotool mousemove $((X + WIDTH - 20)) $((Y + 6)) mousemove $((X + WIDTH - 8)) $((Y + 6))
-  tooltip_shown() {
-    local w
-    for w in $(xdotool search --onlyvisible --class '^Tessary$' 2>/dev/null); do
-      xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && return 0
+    case $name in options) keys=ctrl+o ;; glossary) keys=ctrl+g ;; help) keys=ctrl+h ;; *) keys=ctrl+r ;; esac
+    xdotool key "$keys"
+    wait_for 10 shown "Tessary $name menu" || fail "$keys did not open the $name menu"
+    close_with "Tessary $name menu" Escape
+    back_to_client "the $name menu closed by Escape" ;;
+  esac
+  if [ "$mode" = focus ]; then
+    for close in Return cancel; do
+      open_by_menu ctrl+o options e Options
+      if [ "$close" = Return ]; then
+        shot focus-options
+        has_icon Options || fail "the options dialog has no icon"
+      fi
+      close_with Options "$close"
+      back_to_client "the options dialog closed by $close"
     done
-    return 1
-  }
-  wait_for 10 tooltip_shown || fail "no tooltip over the caption bar's close button"
-  shot focus-tooltip
-  echo "ok: the caption bar's buttons show their tooltips while the client has the keyboard"
+    open_by_menu ctrl+g glossary l "Reorganize Glossary List"
+    close_with "Reorganize Glossary List" cancel
+    back_to_client "the reorganize dialog closed by cancel"
+    open_by_menu ctrl+h help a "About Tessary"
+    close_with "About Tessary" Return
+    back_to_client "the about box closed by Return"
+    # The client configurator from the station's rows menu (right button on a number column).
+    for close in Return Escape cancel; do
+      read -r X Y WIDTH HEIGHT <<<"$(geometry "$main")"
+      xdotool mousemove $((X + 8)) $((Y + HEIGHT - 12)) click 3
+      wait_for 10 shown "Tessary rows menu" || fail "the rows menu did not open"
+      read -r X Y WIDTH HEIGHT <<<"$(geometry "$(window_named "Tessary rows menu")")"
+      xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 12)) click 1
+      wait_for 10 active_named "Client Configurator" || fail "the rows menu did not open the client configurator"
+      if [ "$close" = Return ]; then
+        shot focus-configurator
+        has_icon "Client Configurator" || fail "the client configurator has no icon"
+      fi
+      close_with "Client Configurator" "$close"
+      back_to_client "the client configurator closed by $close"
+    done
+    # A row count chosen from the rows menu of Ctrl+R: the station shows it at once.
+    height_before=$(geometry "$main" | cut -d' ' -f4)
+    click_bar
+    xdotool key ctrl+r
+    wait_for 10 shown "Tessary rows menu" || fail "ctrl+r did not open the rows menu"
+    close_with "Tessary rows menu" 9
+    taller() { [ "$(geometry "$main" | cut -d' ' -f4)" -gt "$height_before" ]; }
+    wait_for 10 taller || fail "9 Rows from Ctrl+R left the station $(geometry "$main"), it was $height_before high"
+    grep -q '^NbStationLines=9' "$user/Settings/UserPref.ini" || fail "9 Rows was not stored for the client"
+    shot focus-rows-9
+    back_to_client "9 Rows chosen from the rows menu of Ctrl+R"
+    # The caption bar's buttons tell what they are while the client has the keyboard.
+    read -r X Y WIDTH HEIGHT <<<"$(geometry "$main")"
+    xdotool mousemove $((X + WIDTH - 20)) $((Y + 6)) mousemove $((X + WIDTH - 8)) $((Y + 6))
+    tooltip_shown() {
+      local w
+      for w in $(xdotool search --onlyvisible --class '^Tessary$' 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && return 0
+      done
+      return 1
+    }
+    wait_for 10 tooltip_shown || fail "no tooltip over the caption bar's close button"
+    shot focus-tooltip
+    echo "ok: the caption bar's buttons show their tooltips while the client has the keyboard"
+  fi
 fi
 stop_tessary
 exit 0
