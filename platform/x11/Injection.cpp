@@ -564,7 +564,7 @@ std::vector<PlannedKey> InjectionPlanner::planNullTap(std::vector<KeyReport> rep
 // ExpectedKeys
 
 ExpectedKeys::Match ExpectedKeys::match(std::uint32_t keycode, bool press, std::uint64_t nowMs, std::uint64_t staleMs,
-                                        const HeldElsewhere& heldElsewhere) {
+                                        const HeldElsewhere& heldElsewhere, bool certainlyOurs) {
     Match m;
     std::size_t i = 0;
     // Entries that may have been dropped (droppable ones, presses of keys held elsewhere, and any
@@ -574,7 +574,7 @@ ExpectedKeys::Match ExpectedKeys::match(std::uint32_t keycode, bool press, std::
         if (e.keycode == keycode && e.press == press) break;
         const bool stale = e.sentAt + staleMs <= nowMs;
         const bool held = e.press && heldElsewhere && heldElsewhere(e.keycode);
-        if (!e.droppable && !stale && !held && e.keycode != 0) {
+        if (!e.droppable && !stale && !held && e.keycode != 0 && !certainlyOurs) {
             i = entries_.size();
             break;
         }

@@ -216,8 +216,10 @@ public:
     // reports come first.
     // A press of a key held elsewhere (heldElsewhere) may have been dropped as well: a sender on the
     // same device held it when ours came.
+    // certainlyOurs: the event can be no one else's (the keyboard is held, so every other key comes
+    // through the grab): any entries before the one it matches did not come.
     Match match(std::uint32_t keycode, bool press, std::uint64_t nowMs = 0, std::uint64_t staleMs = ~std::uint64_t{0} / 2,
-                const HeldElsewhere& heldElsewhere = nullptr);
+                const HeldElsewhere& heldElsewhere = nullptr, bool certainlyOurs = false);
     // Entries without an X event (nothing could carry their reports) at the head: taken off.
     std::vector<KeyReport> takeLeadingEventless();
     // Entries older than maxAgeMs are given up (a safety net: the server lost them); returns their

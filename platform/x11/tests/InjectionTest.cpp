@@ -427,6 +427,24 @@ TEST(ExpectedKeysTest, DroppedEventsAreSkippedAndReportedFirst) {
     EXPECT_TRUE(q.empty());
 }
 
+TEST(ExpectedKeysTest, AKeyThatCanOnlyBeOursMayFollowOnesThatDidNotCome) {
+    ExpectedKeys q;
+    q.push(entry(57, true, {'N'}, false, 1000));
+    q.push(entry(57, false, {'N'}, false, 1000));
+    q.push(entry(65, true, {vk::Space}, false, 1000));
+    // Just sent, the N could still come: another sender's space is not taken for ours...
+    EXPECT_FALSE(q.match(65, true, 1005, 250).own);
+    // ...but while the keyboard is held every other sender's key comes through the grab.
+    auto m = q.match(65, true, 1005, 250, nullptr, true);
+    EXPECT_TRUE(m.own);
+    ASSERT_EQ(m.skippedReports.size(), 2u);
+    EXPECT_EQ(m.skippedReports[0].vk, static_cast<std::uint32_t>('N'));
+    EXPECT_TRUE(q.empty());
+    // A key that matches nothing on its way is still not ours.
+    q.push(entry(38, true, {'A'}, false, 1000));
+    EXPECT_FALSE(q.match(56, true, 1005, 250, nullptr, true).own);
+}
+
 TEST(ExpectedKeysTest, EventsThatShouldHaveComeLongAgoAreSkipped) {
     ExpectedKeys q;
     q.push(entry(50, false, {vk::Shift}, false, 1000));  // dropped by the server
