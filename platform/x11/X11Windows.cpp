@@ -11,7 +11,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -275,27 +274,7 @@ ProcessId X11Windows::processOf(WindowId window) const {
         std::vector<unsigned long> pid = readCardinals(conn_.display(), w, pidAtom, XA_CARDINAL, 1);
         if (!pid.empty() && pid[0] != 0 && pid[0] <= 0x7FFFFFFF) return static_cast<ProcessId>(pid[0]);
     }
-    // Not every toolkit names its process (Tk does not): the server knows the process of a local
-    // client that made the window.
-    return processOfClient(static_cast<Window>(window));
-}
-
-ProcessId X11Windows::processOfClient(unsigned long window) const {
-    Display* d = conn_.display();
-    int event = 0, error = 0;
-    if (!XResQueryExtension(d, &event, &error)) return 0;
-    ErrorTrap trap(d);
-    XResClientIdSpec spec{static_cast<XID>(window), XRES_CLIENT_ID_PID_MASK};
-    long count = 0;
-    XResClientIdValue* ids = nullptr;
-    if (XResQueryClientIds(d, 1, &spec, &count, &ids) != Success) return 0;
-    ProcessId process = 0;
-    for (long i = 0; i < count && process == 0; ++i) {
-        const pid_t pid = XResGetClientPid(&ids[i]);
-        if (pid > 0) process = static_cast<ProcessId>(pid);
-    }
-    XResClientIdsDestroy(count, ids);
-    return process;
+    return 0;
 }
 
 ThreadId X11Windows::threadOf(WindowId window) const {

@@ -93,8 +93,6 @@ public:
                                              std::intptr_t lParam, std::chrono::milliseconds timeout) override;
 
 private:
-    // The process of the local X client that made the window (0: unknown or remote).
-    ProcessId processOfClient(unsigned long window) const;
     void onXEvent(const XEvent& event);
     void notify(WindowEvent event, WindowId window);
     void activeChanged();

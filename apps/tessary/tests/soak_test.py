@@ -22,7 +22,8 @@ typed at 20 ms and at 2 ms per key, and every third one straight into the produc
 nothing may be lost, doubled or reordered, and tessary must still run at the end. On a mismatch the
 key trace (TESSARY_KEY_TRACE) is printed. Into every client but our Xlib one (which cannot paste) and
 Chromium (see CLIENTS) the 200 characters are pasted ({PasteText}; into xterm with Shift+Insert),
-everything else is typed (the client's executable gets a high "CopyPasteLevel").
+everything else is typed (the client's executable gets a high "CopyPasteLevel"; Tk names no process
+on its window, so there the program's default holds and the 2,000 characters are pasted as well).
 
 xdotool types on the same XTEST device as the program, and one device cannot hold a key down twice:
 a key xdotool holds at the instant the program presses it is lost (a real keyboard is a device of

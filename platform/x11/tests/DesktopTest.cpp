@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <functional>
@@ -513,18 +512,6 @@ TEST_F(DesktopTest, TheForegroundXtermIsDescribed) {
 }
 
 // Panels, docks and the desktop window are the desktop's own: never a client.
-TEST_F(DesktopTest, AWindowThatDoesNotNameItsProcessIsKnownByItsClient) {
-    // Tk's windows carry no _NET_WM_PID: the server tells which local process made them.
-    setenv("TES_TESTCLIENT_NO_PID", "1", 1);
-    QProcess* client = start(TES_X11_TESTCLIENT, {dir.filePath("client.txt")});
-    unsetenv("TES_TESTCLIENT_NO_PID");
-    ASSERT_TRUE(bringToFront("TesTestClient"));
-    Windows& windows = x11->windows();
-    const ProcessId process = windows.processOf(windows.foregroundWindow());
-    EXPECT_EQ(process, static_cast<ProcessId>(client->processId()));
-    EXPECT_EQ(windows.executablePath(process), std::filesystem::canonical(TES_X11_TESTCLIENT).string());
-}
-
 TEST_F(DesktopTest, WindowsOfTheDesktopItselfAreToldApart) {
     struct Case {
         const char* type;

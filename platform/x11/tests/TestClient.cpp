@@ -78,11 +78,8 @@ int main(int argc, char** argv) {
     }
     XStoreName(d, w, title);
     long pid = static_cast<long>(getpid());
-    // TES_TESTCLIENT_NO_PID: a client that does not name its process, as Tk's windows.
-    if (std::getenv("TES_TESTCLIENT_NO_PID") == nullptr) {
-        XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XInternAtom(d, "CARDINAL", False), 32,
-                        PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
-    }
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XInternAtom(d, "CARDINAL", False), 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
     Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
     Atom ping = XInternAtom(d, "_NET_WM_PING", False);
     XSetWMProtocols(d, w, &ping, 1);
