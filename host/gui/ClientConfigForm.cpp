@@ -20,7 +20,6 @@
 
 #include "base/Text.h"
 #include "host/clientcfg/ClientChoices.h"
-#include "host/gui/CaptionBar.h"
 #include "settings/TesOptions.h"
 
 namespace tes::host {
@@ -112,7 +111,7 @@ ClientConfigForm::ClientConfigForm(clientConfigT& config, std::function<void()> 
     setObjectName(QStringLiteral("ClientConfigForm"));
     setWindowTitle(QStringLiteral("Client Configurator"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("tessary"), programIcon()));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("tessary")));
     backUpPreferenceFiles(config_.files());
 
     auto* layout = new QVBoxLayout(this);

@@ -27,14 +27,6 @@ QAction* addItem(QMenu& menu, const QString& caption, int helpContext, const std
     return item;
 }
 
-// The item of the state now carries a check mark (the others none, not even an empty box).
-template <class T>
-void markCurrent(QAction* item, const std::optional<T>& current, const T& value) {
-    if (!current || *current != value) return;
-    item->setCheckable(true);
-    item->setChecked(true);
-}
-
 template <class Action, class... Args>
 std::function<void()> bind(const Action& action, Args... args) {
     if (!action) return {};
@@ -191,21 +183,19 @@ void buildGlossaryMenu(QMenu& menu, const menuActionsT& a, const glossaryMenuSta
             2108, when(exists(viewedSpecialT::Typos), a.toggleTypoGlossary));
 }
 
-void buildLinkMenu(QMenu& menu, const menuActionsT& a, const clientBannerT& banner, std::optional<linkChoiceT> current) {
+void buildLinkMenu(QMenu& menu, const menuActionsT& a, const clientBannerT& banner) {
     paintClientMenu(menu);
     addBanner(menu, banner);
-    const std::pair<const char*, linkChoiceT> items[] = {
-        {"Link", linkChoiceT::Link}, {"Suspend Link", linkChoiceT::Suspend}, {"Unlink", linkChoiceT::Unlink}};
-    int helpContext = 5001;
-    for (const auto& [caption, choice] : items)
-        markCurrent(addItem(menu, QString::fromLatin1(caption), helpContext++, bind(a.link, choice)), current, choice);
+    addItem(menu, QStringLiteral("Link"), 5001, bind(a.link, linkChoiceT::Link));
+    addItem(menu, QStringLiteral("Suspend Link"), 5002, bind(a.link, linkChoiceT::Suspend));
+    addItem(menu, QStringLiteral("Unlink"), 5003, bind(a.link, linkChoiceT::Unlink));
 }
 
-void buildDockMenu(QMenu& menu, const menuActionsT& a, const clientBannerT& banner, std::optional<bool> docked) {
+void buildDockMenu(QMenu& menu, const menuActionsT& a, const clientBannerT& banner) {
     paintClientMenu(menu);
     addBanner(menu, banner);
-    markCurrent(addItem(menu, QStringLiteral("Dock"), 501, bind(a.dock, true)), docked, true);
-    markCurrent(addItem(menu, QStringLiteral("Undock"), 502, bind(a.dock, false)), docked, false);
+    addItem(menu, QStringLiteral("Dock"), 501, bind(a.dock, true));
+    addItem(menu, QStringLiteral("Undock"), 502, bind(a.dock, false));
 }
 
 void buildHelpMenu(QMenu& menu, const menuActionsT& a) {
