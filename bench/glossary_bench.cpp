@@ -14,6 +14,7 @@
 
 #include "glossary/GlossaryIO.h"
 #include "glossary/GlossaryParse_xglo.h"
+#include "glossary/tests/GlossaryTestUtil.h"
 
 namespace {
 
@@ -112,24 +113,11 @@ void BM_LowerBoundMillion(benchmark::State& state) {
 }
 BENCHMARK(BM_LowerBoundMillion);
 
-// A private temporary folder, removed with its content.
-struct benchFolder {
-    std::string path;
-    benchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glossary-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path = pattern;
-    }
-    ~benchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 // A glossary file written by the program (so trusted on load) in a temporary folder.
 struct glossaryFile {
-    benchFolder where;
-    std::string folder = where.path;
+    const tes::testing::tempFolder where;
+    std::string folder = where.path();
     std::string path;
     std::size_t bytes = 0;
     std::size_t textBytes = 0;
@@ -201,8 +189,8 @@ void BM_Save(benchmark::State& state) {
 BENCHMARK(BM_Save)->Arg(100'000)->Arg(million)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PeekTypeWithoutLineBreaks(benchmark::State& state) {
-    const benchFolder folder;
-    const std::string path = folder.path + "/oneline.xglo";
+    const tes::testing::tempFolder folder;
+    const std::string path = folder.file("oneline.xglo");
     {
         std::ofstream out(path, std::ios::binary);
         const std::string block(1 << 20, 'x');
@@ -214,10 +202,10 @@ BENCHMARK(BM_PeekTypeWithoutLineBreaks)->Unit(benchmark::kMillisecond);
 
 // level0.xglo includes level1.xglo, which includes level2.xglo, ... each with one entry.
 void BM_OpenIncludeChain(benchmark::State& state) {
-    const benchFolder folder;
+    const tes::testing::tempFolder folder;
     const int depth = static_cast<int>(state.range(0));
     for (int level = 0; level < depth; ++level) {
-        std::ofstream out(folder.path + "/level" + std::to_string(level) + ".xglo", std::ios::binary);
+        std::ofstream out(folder.file("level" + std::to_string(level) + ".xglo"), std::ios::binary);
         out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\r\n"
             << "<glossary type=\"W_N_P_GLOSSARY_TYPE\" timestamp=\"\" >\r\n";
         if (level + 1 < depth) out << "<include file=\"level" << level + 1 << ".xglo\" color=\"#FF0000\" />\r\n";
@@ -225,9 +213,9 @@ void BM_OpenIncludeChain(benchmark::State& state) {
             << "</glossary>\r\n";
     }
     glossaryContextT context;
-    context.userFolder = folder.path;
+    context.userFolder = folder.path();
     for (auto _ : state) {
-        glossaryT g(folder.path + "/level0.xglo");
+        glossaryT g(folder.file("level0.xglo"));
         if (!loadGlossary(g, context) || g.entryCount() != depth) state.SkipWithError("load failed");
     }
 }
