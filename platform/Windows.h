@@ -123,6 +123,8 @@ public:
     virtual std::vector<WindowId> stackingOrder() const { return {}; }
     // Places the window directly below the sibling in the stacking order, as the window manager allows.
     virtual bool placeBelow(WindowId /*window*/, WindowId /*sibling*/) { return false; }
+    // Places the window directly above the sibling in the stacking order, as the window manager allows.
+    virtual bool placeAbove(WindowId /*window*/, WindowId /*sibling*/) { return false; }
     // Whether window messages reach other programs' windows. Where they do not, the client methods
     // that post or send them are carried out with keys (see production/ClientMethods.h).
     virtual bool deliversWindowMessages() const { return true; }

@@ -41,16 +41,27 @@ std::string autostartEntryPath(const configEnvironmentT& environment) {
     return joinPath(joinPath(environment.configHome, "autostart"), autostartFileName);
 }
 
-std::string autostartEntryText(std::string_view programPath) {
+std::string autostartEntryText(std::string_view programPath, const std::vector<std::string>& arguments) {
     // Desktop files are UTF-8.
+    std::string exec = execArgument(toUtf8(programPath));
+    for (const std::string& argument : arguments) exec += ' ' + execArgument(toUtf8(argument));
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Tessary\n"
            "Comment=Typing assistant: suggestions and expansions from your glossaries\n"
-           "Exec=" + execArgument(toUtf8(programPath)) + "\n"
+           "Exec=" + exec + "\n"
            "Icon=tessary\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";
+}
+
+std::vector<std::string> startArguments(const commandLineT& switches, const tessaryConfigT& config) {
+    std::vector<std::string> arguments;
+    if (!switches.userFolder.empty()) arguments.push_back("/user=" + config.userFolder);
+    if (!switches.settingsFolder.empty()) arguments.push_back("/settings=" + config.settingsFolder);
+    if (!switches.iniFile.empty()) arguments.push_back("/ini=" + config.mainSettingsFile);
+    if (switches.admin) arguments.emplace_back("/admin");
+    return arguments;
 }
 
 bool startsAtLogin(const configEnvironmentT& environment) {
@@ -66,7 +77,7 @@ bool startsAtLogin(const configEnvironmentT& environment) {
 
 bool startsAtLogin() { return startsAtLogin(configEnvironment()); }
 
-bool setStartAtLogin(bool on, const configEnvironmentT& environment) {
+bool setStartAtLogin(bool on, const configEnvironmentT& environment, const std::vector<std::string>& arguments) {
     const std::string path = autostartEntryPath(environment);
     const fs::path file(toUtf8(path));
     std::error_code ec;
@@ -82,11 +93,13 @@ bool setStartAtLogin(bool on, const configEnvironmentT& environment) {
     }
     std::string error;
     const std::string program = joinPath(environment.programFolder, "tessary");
-    if (writeFileAtomically(path, autostartEntryText(program), &error)) return true;
+    if (writeFileAtomically(path, autostartEntryText(program, arguments), &error)) return true;
     reportFailure(on, path, error);
     return false;
 }
 
-bool setStartAtLogin(bool on) { return setStartAtLogin(on, configEnvironment()); }
+bool setStartAtLogin(bool on, const std::vector<std::string>& arguments) {
+    return setStartAtLogin(on, configEnvironment(), arguments);
+}
 
 }  // namespace tes

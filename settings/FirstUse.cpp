@@ -41,6 +41,9 @@ bool copyMissingFiles(std::string_view source, std::string_view destination, cop
     if (!fs::is_directory(from, ec)) {
         addFailure(report, from, "no such folder");
     } else {
+        // A destination inside the source (a user folder chosen inside the data folder) is not
+        // copied into itself again and again.
+        const fs::path destinationItself = fs::weakly_canonical(to, ec);
         fs::recursive_directory_iterator it(from, fs::directory_options::skip_permission_denied, ec);
         if (ec) addFailure(report, from, ec.message());
         for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -48,6 +51,11 @@ bool copyMissingFiles(std::string_view source, std::string_view destination, cop
             const fs::path target = to / relative;
             std::error_code typeError;
             if (it->is_directory(typeError)) {
+                std::error_code same;
+                if (fs::equivalent(it->path(), destinationItself, same)) {
+                    it.disable_recursion_pending();
+                    continue;
+                }
                 ensureFolder(target, report);
             } else if (it->is_regular_file(typeError)) {
                 std::string error;
@@ -64,8 +72,8 @@ bool copyMissingFiles(std::string_view source, std::string_view destination, cop
     return report.failures.size() == failuresBefore;
 }
 
-bool prepareForFirstUse(const configEnvironmentT& environment) {
-    const std::string destination = defaultUserFolder(environment);
+bool prepareForFirstUse(const commandLineT& switches, const configEnvironmentT& environment) {
+    const std::string destination = computeConfig(switches, environment).userFolder;
     std::error_code ec;
     const bool existed = fs::is_directory(fs::path(toUtf8(destination)), ec);
     copyReportT report;
@@ -85,6 +93,6 @@ bool prepareForFirstUse(const configEnvironmentT& environment) {
     return false;
 }
 
-bool prepareForFirstUse() { return prepareForFirstUse(configEnvironment()); }
+bool prepareForFirstUse(const commandLineT& switches) { return prepareForFirstUse(switches, configEnvironment()); }
 
 }  // namespace tes

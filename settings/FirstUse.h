@@ -20,10 +20,11 @@ struct copyReportT {
 // the four sub-folders "Glossary", "Settings", "Configs" and "Temp" exist. True when nothing failed.
 bool copyMissingFiles(std::string_view source, std::string_view destination, copyReportT& report);
 
-// Fills the default user folder (defaultUserFolder) from the environment's data folder. Failures are
-// shown: "Copy Missing Files Failed" when the folder existed, "Prepare for First Use Failed" when it
-// was being created; false then.
-bool prepareForFirstUse(const configEnvironmentT& environment);
-bool prepareForFirstUse();
+// Fills the user folder the switches name ("/user=", "/settings=", else the default folder) from the
+// environment's data folder, so that a new or partial folder starts with the shipped settings and
+// glossaries. Failures are shown, with why in words: "Copy Missing Files Failed" when the folder
+// existed, "Prepare for First Use Failed" when it was being created; false then.
+bool prepareForFirstUse(const commandLineT& switches, const configEnvironmentT& environment);
+bool prepareForFirstUse(const commandLineT& switches);
 
 }  // namespace tes

@@ -204,6 +204,64 @@ Rect dockedStationRect(const dockInputT& in) {
     return r;
 }
 
+namespace {
+
+int oppositeAlignment(int alignment) {
+    const alignmentT a = decodeAlignment(alignment);
+    const int side = static_cast<int>(a.side);
+    const int opposite = side == 1 ? 2 : side == 2 ? 1 : side == 3 ? 4 : 3;
+    const int value = alignment < 1 || alignment > 14 ? defaultAlignment : alignment;
+    return value - side + opposite;
+}
+
+Rect withinSizes(Rect r, const stationSizeT& station) {
+    r.right = r.left + station.clampWidth(r.width());
+    r.bottom = r.top + station.clampHeight(r.height());
+    return r;
+}
+
+// The station has room on its side of the client: it shows at least one line and lies inside the
+// work areas across that side (moving it along the side is all it may still need).
+bool roomOnItsSide(const Rect& r, const dockInputT& in, const std::vector<platform::Monitor>& monitors) {
+    const Rect inside = clampToWorkAreas(r, monitors);
+    if (isHorizontalSide(decodeAlignment(in.alignment).side))
+        return r.height() > in.station.heightFor(0) && inside.top == r.top;
+    return inside.left == r.left;
+}
+
+// Moved along its side into the work areas; a station wider than the work area first gets the work
+// area's width (not less than its minimum).
+Rect alongIntoWorkArea(Rect r, const dockInputT& in, const std::vector<platform::Monitor>& monitors) {
+    if (isHorizontalSide(decodeAlignment(in.alignment).side))
+        r.right = r.left + std::max(in.station.minWidth, std::min(r.width(), in.workArea.width()));
+    return clampToWorkAreas(r, monitors);
+}
+
+}  // namespace
+
+Rect dockedStationInSight(const dockInputT& in, const std::vector<platform::Monitor>& given) {
+    const std::vector<platform::Monitor> monitors =
+        given.empty() ? std::vector<platform::Monitor>{{in.monitor, in.workArea, true}} : given;
+    const Rect placed = withinSizes(dockedStationRect(in), in.station);
+    if (roomOnItsSide(placed, in, monitors)) return alongIntoWorkArea(placed, in, monitors);
+
+    dockInputT flipped = in;
+    flipped.alignment = oppositeAlignment(in.alignment);
+    const Rect opposite = withinSizes(dockedStationRect(flipped), in.station);
+    if (roomOnItsSide(opposite, flipped, monitors)) return alongIntoWorkArea(opposite, flipped, monitors);
+
+    // Over the client's edge, whole: at most as large as the work area, but never below the
+    // station's own minimum.
+    Rect r = placed;
+    const alignmentT a = decodeAlignment(in.alignment);
+    const int height = in.station.clampHeight(std::min(in.station.contentHeight(), in.workArea.height()));
+    if (a.side == dockSideT::Top)
+        r.top = r.bottom - height;
+    else
+        r.bottom = r.top + height;
+    return alongIntoWorkArea(r, in, monitors);
+}
+
 maximizedLayoutT maximizedLayout(const maximizedInputT& in) {
     const alignmentT a = decodeAlignment(in.alignment);
     const Rect& wa = in.workArea;

@@ -71,6 +71,14 @@ struct dockInputT {
 // width; where even that cannot fit, the client's own position decides (see the definition).
 Rect dockedStationRect(const dockInputT& in);
 
+// Where the docked station goes so that the user sees it whole: dockedStationRect limited to the
+// station's sizes, moved along the client's side into the work areas when it has room on that side
+// (at least one line, not across the work area's edge there), narrowed to the work area's width when
+// wider. Without room there (a client against the screen's edge or a panel): the opposite side of
+// the client, when the station has room on it; else over the client's edge, with its full height,
+// inside the work area.
+Rect dockedStationInSight(const dockInputT& in, const std::vector<platform::Monitor>& monitors);
+
 struct maximizedInputT {
     int alignment = defaultAlignment;
     Rect workArea;

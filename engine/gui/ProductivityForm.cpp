@@ -160,13 +160,13 @@ void ProductivityForm::resetHistory() {
 }
 
 void ProductivityForm::print() {
+    // The print dialog opens over this window, which stays open: hiding a dialog ends its exec().
+    // The document's name is what a print to a file proposes as the file's name.
     const std::string text = productivityPrintText(columnTexts(0), columnTexts(1));
-    hide();
     if (source_.print)
-        source_.print("Productivity Summary:", text);
+        source_.print("Productivity Summary", text);
     else
-        printWithDialog(parentWidget(), "Productivity Summary:", text);
-    show();
+        printWithDialog(this, "Productivity Summary", text);
 }
 
 void openProductivityWindow(QWidget* parent, std::function<ProductivityCounters()> run) {

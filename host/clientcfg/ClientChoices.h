@@ -18,9 +18,10 @@ inline constexpr std::array<clientChoiceT, 14> alignmentChoices{{
     {"Right top", 4}, {"Right middle", 8}, {"Right bottom", 12},
 }};
 
-// Table orders: P phrase, W word, G glossary table, left to right or top to bottom.
+// Table orders: the tables left to right (top to bottom in a stacked station).
 inline constexpr std::array<clientChoiceT, 6> tableOrderChoices{{
-    {"PWG", 1}, {"PGW", 2}, {"WPG", 3}, {"WGP", 4}, {"GPW", 5}, {"GWP", 6},
+    {"Phrase, Word, Glossary", 1}, {"Phrase, Glossary, Word", 2}, {"Word, Phrase, Glossary", 3},
+    {"Word, Glossary, Phrase", 4}, {"Glossary, Phrase, Word", 5}, {"Glossary, Word, Phrase", 6},
 }};
 
 // "Clipboard threshold:": texts at least this long are pasted rather than typed.

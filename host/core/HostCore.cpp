@@ -9,6 +9,8 @@
 #include "engine/suggest/SuggestOptions.h"
 #include "production/ClipboardSteps.h"
 #include "settings/ConfigMessages.h"
+#include "settings/FirstUse.h"
+#include "settings/SettingsCheck.h"
 #include "settings/KeyStore.h"
 #include "settings/TesConfig.h"
 #include "settings/TesOptions.h"
@@ -76,6 +78,7 @@ public:
     void refreshTables() override { windows_.refreshTables(); }
     void placeMainWindowFromLayout() override { windows_.placeMainWindowFromLayout(); }
     void placeStationBehind(platform::WindowId client) override { windows_.placeStationBehind(client); }
+    void placeStationAbove(platform::WindowId client) override { windows_.placeStationAbove(client); }
     void raiseStationIfCovered(platform::WindowId client, bool tesOnTop, bool inputAttached) override {
         windows_.raiseStationIfCovered(client, tesOnTop, inputAttached);
     }
@@ -185,7 +188,10 @@ bool HostCore::start(const hostStartT& start) {
     });
     setConfigKeyStore(&platform_.keyStore);
     configHooked_ = true;
+    if (start.firstUse && !prepareForFirstUse(start.switches)) return false;
     if (!applyConfig(start.switches)) return false;
+    // A settings file that cannot be used is told, and replaced by the shipped one where it can be.
+    checkSettingsFiles(activeConfig(), configEnvironment().dataFolder);
     readAllOptions();
     // Hotkey short forms are read as the keyboard hook names keys; a plain long form is the
     // parser's single text item.

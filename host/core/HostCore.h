@@ -49,9 +49,12 @@
 namespace tes::host {
 
 // The configuration the engine starts on: the command-line switches (an empty one takes its
-// default; the user folder must hold the settings files and sub-folders).
+// default; the user folder must hold the settings files and sub-folders). firstUse: the program's
+// start (not another main settings file): the user folder is first filled with what it lacks of the
+// shipped data.
 struct hostStartT {
     commandLineT switches;
+    bool firstUse = false;
 };
 
 class HostCore {

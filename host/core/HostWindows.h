@@ -61,6 +61,7 @@ public:
     virtual void refreshTables() {}
     virtual void placeMainWindowFromLayout() {}
     virtual void placeStationBehind(platform::WindowId /*client*/) {}
+    virtual void placeStationAbove(platform::WindowId /*client*/) {}
     virtual void raiseStationIfCovered(platform::WindowId /*client*/, bool /*tesOnTop*/, bool /*inputAttached*/) {}
 
     // --- the engine's news

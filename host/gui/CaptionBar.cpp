@@ -186,8 +186,12 @@ CaptionBar::CaptionBar(QWidget* parent) : QWidget(parent) {
     auto below = [](QWidget* w) { return w->mapToGlobal(QPoint(0, w->height())); };
     connect(link_, &QToolButton::clicked, this, [this, below] { if (actions_.linkMenu) actions_.linkMenu(below(link_)); });
     connect(dock_, &QToolButton::clicked, this, [this, below] { if (actions_.dockMenu) actions_.dockMenu(below(dock_)); });
-    connect(glossaryMenu_, &QToolButton::clicked, this,
-            [this, below] { if (actions_.glossaryMenu) actions_.glossaryMenu(below(glossaries_)); });
+    // Below the combo box, or below the arrow itself while the combo box is hidden (a hidden widget
+    // has no place on the screen).
+    connect(glossaryMenu_, &QToolButton::clicked, this, [this, below] {
+        QWidget* under = glossaries_->isVisible() ? static_cast<QWidget*>(glossaries_) : glossaryMenu_;
+        if (actions_.glossaryMenu) actions_.glossaryMenu(below(under));
+    });
     connect(options_, &QToolButton::clicked, this, [this] { if (actions_.optionsMenu) actions_.optionsMenu(QCursor::pos()); });
     connect(help_, &QToolButton::clicked, this, [this] { if (actions_.helpMenu) actions_.helpMenu(QCursor::pos()); });
     help_->setContextMenuPolicy(Qt::CustomContextMenu);

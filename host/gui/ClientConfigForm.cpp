@@ -20,6 +20,7 @@
 
 #include "base/Text.h"
 #include "host/clientcfg/ClientChoices.h"
+#include "host/gui/CaptionBar.h"
 #include "settings/TesOptions.h"
 
 namespace tes::host {
@@ -111,7 +112,7 @@ ClientConfigForm::ClientConfigForm(clientConfigT& config, std::function<void()> 
     setObjectName(QStringLiteral("ClientConfigForm"));
     setWindowTitle(QStringLiteral("Client Configurator"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("tessary")));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("tessary"), programIcon()));
     backUpPreferenceFiles(config_.files());
 
     auto* layout = new QVBoxLayout(this);

@@ -15,6 +15,10 @@ void ClientConfigurator::open() {
         // A new dialog each time: its ".old" copies and its record of changes start afresh.
         form_ = std::make_unique<ClientConfigForm>(currentClientConfig(), [this] { preferencesChanged(); },
                                                    [this] { preferencesChanged(); });
+        // OK, Cancel or Escape: the keyboard goes back to the client.
+        QObject::connect(form_.get(), &QDialog::finished, [this] {
+            if (core_.running()) core_.tracking().giveFocusBackToClient();
+        });
     }
     form_->show();
     form_->raise();

@@ -15,7 +15,6 @@
 #include "base/Text.h"
 #include "commands/gui/FormGui.h"
 #include "settings/Autostart.h"
-#include "settings/FirstUse.h"
 #include "host/core/HostCore.h"
 #include "host/core/HostWindows.h"
 #include "glossary/gui/QtFileDialogs.h"
@@ -155,16 +154,23 @@ public:
     void placeStationBehind(platform::WindowId client) override {
         host_.platform_->windows().placeBelow(mainWindow(), client);
     }
+    void placeStationAbove(platform::WindowId client) override {
+        host_.platform_->windows().placeAbove(mainWindow(), client);
+    }
     void raiseStationIfCovered(platform::WindowId client, bool tesOnTop, bool) override {
         if (!host_.form_ || host_.form_->isMinimized()) return;
         if (tesOnTop) {
             host_.form_->raise();
             return;
         }
-        // Directly below the client again, so that only the client is above it.
+        const platform::Windows& windows = host_.platform_->windows();
         const platform::WindowId station = mainWindow();
-        const auto above = tracking::stationAndWindowsAbove(host_.platform_->windows(), station);
-        if (tracking::stationCovered(above, station, client)) placeStationBehind(client);
+        switch (tracking::stationOrder(tracking::stationAndWindowsAbove(windows, station), station, client,
+                                       windows.visibleRect(client))) {
+            case tracking::stationOrderT::BelowClient: placeStationBehind(client); break;
+            case tracking::stationOrderT::AboveClient: placeStationAbove(client); break;
+            case tracking::stationOrderT::Keep: break;
+        }
     }
 
 private:
@@ -222,10 +228,6 @@ DesktopHost::~DesktopHost() {
 }
 
 bool DesktopHost::start() {
-    // First use: the default user folder is filled from the shipped data (missing files only).
-    if (options_.switches.userFolder.empty() && options_.switches.settingsFolder.empty() && !prepareForFirstUse())
-        return false;
-
     platform::x11::X11Platform& x11 = *platform_;
     const platform::Platform p = x11.platform();
     library_ = std::make_unique<X11HookLibrary>(p, &x11.keyboard());
@@ -235,11 +237,14 @@ bool DesktopHost::start() {
     hotkeyGrabs_ = std::make_unique<X11HotkeyGrabs>(x11.keyboard());
     core_->setHotkeyRegistrar(hotkeyGrabs_.get());
 
+    // Every window of the program carries its icon, also where no icon theme has it (a build tree).
+    QApplication::setWindowIcon(programIcon());
     // Main window creation: the window, then the engine start (it tells the hook library the window).
     form_ = std::make_unique<TesMainForm>();
     form_->setAttribute(Qt::WA_NativeWindow);
     form_->winId();
-    if (!core_->start(hostStartT{options_.switches})) return false;
+    // First use: the user folder is filled from the shipped data (missing files only).
+    if (!core_->start(hostStartT{options_.switches, true})) return false;
     maintDialogs_ = std::make_unique<MaintDialogHost>(*core_, form_.get());
     configurator_ = std::make_unique<ClientConfigurator>(*core_);
     commands_ = std::make_unique<MainWindowCommands>(MainWindowCommands::hostT{
@@ -260,7 +265,9 @@ bool DesktopHost::start() {
         giveFocusToClient();
     };
     hooks.openHelp = [this](int context) { openHelp(context); };
-    hooks.autostart = {[] { return startsAtLogin(); }, [](bool on) { return setStartAtLogin(on); }};
+    // The login start uses the folders of this start.
+    hooks.autostart = {[] { return startsAtLogin(); },
+                       [this](bool on) { return setStartAtLogin(on, startArguments(options_.switches, activeConfig())); }};
     createStation();
     placeFromLayout();
     commands_->refreshCaption(false);
@@ -433,8 +440,7 @@ void DesktopHost::openClientConfigurator() {
 }
 
 void DesktopHost::giveFocusToClient() {
-    // Only when the main window had become the foreground window.
-    if (core_ && core_->running() && form_->isActiveWindow()) core_->tracking().giveFocusToClient();
+    if (core_ && core_->running()) core_->tracking().giveFocusBackToClient();
 }
 
 void DesktopHost::openHelp(int context) {

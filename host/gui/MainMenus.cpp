@@ -27,6 +27,14 @@ QAction* addItem(QMenu& menu, const QString& caption, int helpContext, const std
     return item;
 }
 
+// The item of the state now carries a check mark (the others none, not even an empty box).
+template <class T>
+void markCurrent(QAction* item, const std::optional<T>& current, const T& value) {
+    if (!current || *current != value) return;
+    item->setCheckable(true);
+    item->setChecked(true);
+}
+
 template <class Action, class... Args>
 std::function<void()> bind(const Action& action, Args... args) {
     if (!action) return {};
@@ -183,19 +191,21 @@ void buildGlossaryMenu(QMenu& menu, const menuActionsT& a, const glossaryMenuSta
             2108, when(exists(viewedSpecialT::Typos), a.toggleTypoGlossary));
 }
 
-void buildLinkMenu(QMenu& menu, const menuActionsT& a, const clientBannerT& banner) {
+void buildLinkMenu(QMenu& menu, const menuActionsT& a, const clientBannerT& banner, std::optional<linkChoiceT> current) {
     paintClientMenu(menu);
     addBanner(menu, banner);
-    addItem(menu, QStringLiteral("Link"), 5001, bind(a.link, linkChoiceT::Link));
-    addItem(menu, QStringLiteral("Suspend Link"), 5002, bind(a.link, linkChoiceT::Suspend));
-    addItem(menu, QStringLiteral("Unlink"), 5003, bind(a.link, linkChoiceT::Unlink));
+    const std::pair<const char*, linkChoiceT> items[] = {
+        {"Link", linkChoiceT::Link}, {"Suspend Link", linkChoiceT::Suspend}, {"Unlink", linkChoiceT::Unlink}};
+    int helpContext = 5001;
+    for (const auto& [caption, choice] : items)
+        markCurrent(addItem(menu, QString::fromLatin1(caption), helpContext++, bind(a.link, choice)), current, choice);
 }
 
-void buildDockMenu(QMenu& menu, const menuActionsT& a, const clientBannerT& banner) {
+void buildDockMenu(QMenu& menu, const menuActionsT& a, const clientBannerT& banner, std::optional<bool> docked) {
     paintClientMenu(menu);
     addBanner(menu, banner);
-    addItem(menu, QStringLiteral("Dock"), 501, bind(a.dock, true));
-    addItem(menu, QStringLiteral("Undock"), 502, bind(a.dock, false));
+    markCurrent(addItem(menu, QStringLiteral("Dock"), 501, bind(a.dock, true)), docked, true);
+    markCurrent(addItem(menu, QStringLiteral("Undock"), 502, bind(a.dock, false)), docked, false);
 }
 
 void buildHelpMenu(QMenu& menu, const menuActionsT& a) {

@@ -76,8 +76,11 @@ std::vector<std::string> listedRecentGlossaries(const std::vector<std::string>& 
 
 void buildOptionsMenu(QMenu& menu, const menuActionsT& actions);
 void buildGlossaryMenu(QMenu& menu, const menuActionsT& actions, const glossaryMenuStateT& state);
-void buildLinkMenu(QMenu& menu, const menuActionsT& actions, const clientBannerT& banner);
-void buildDockMenu(QMenu& menu, const menuActionsT& actions, const clientBannerT& banner);
+// current, docked: the client's state now, marked on its item (nothing marked when unknown).
+void buildLinkMenu(QMenu& menu, const menuActionsT& actions, const clientBannerT& banner,
+                   std::optional<linkChoiceT> current = std::nullopt);
+void buildDockMenu(QMenu& menu, const menuActionsT& actions, const clientBannerT& banner,
+                   std::optional<bool> docked = std::nullopt);
 void buildHelpMenu(QMenu& menu, const menuActionsT& actions);
 
 // F1 on the highlighted item of the menu or of one of its submenus closes the menu and opens the help

@@ -147,13 +147,21 @@ void MainWindowCommands::showHelpMenu(QPoint at) {
 
 void MainWindowCommands::showLinkMenu(QPoint at) {
     QMenu menu(&host_.form);
-    buildLinkMenu(menu, menuActions(), clientBanner());
+    const clientConfigT& config = currentClientConfig();
+    std::optional<linkChoiceT> current;
+    if (config.hasClient())
+        current = !config.useTessary()         ? linkChoiceT::Unlink
+                  : config.activateLinking() ? linkChoiceT::Link
+                                             : linkChoiceT::Suspend;
+    buildLinkMenu(menu, menuActions(), clientBanner(), current);
     run(menu, at, "link");
 }
 
 void MainWindowCommands::showDockMenu(QPoint at) {
     QMenu menu(&host_.form);
-    buildDockMenu(menu, menuActions(), clientBanner());
+    std::optional<bool> docked;
+    if (currentClientConfig().hasClient()) docked = host_.core.tracking().dockingInForce();
+    buildDockMenu(menu, menuActions(), clientBanner(), docked);
     run(menu, at, "dock");
 }
 
@@ -194,7 +202,7 @@ void MainWindowCommands::showSystemMenu(QPoint at) {
 
 void MainWindowCommands::giveFocusToClient() {
     HostCore& core = host_.core;
-    if (core.running() && host_.form.isActiveWindow()) core.tracking().giveFocusToClient();
+    if (core.running()) core.tracking().giveFocusBackToClient();
 }
 
 bool MainWindowCommands::busy() {
@@ -506,17 +514,24 @@ void MainWindowCommands::showTrayIcon() {
     addSubmenu(QStringLiteral("&Glossary"), [this](QMenu& m) { buildGlossaryMenu(m, menuActions(), glossaryMenuState()); });
     addSubmenu(QStringLiteral("&Help"), [this](QMenu& m) { buildHelpMenu(m, menuActions()); });
     trayMenu_->addSeparator();
-    QObject::connect(trayMenu_->addAction(QStringLiteral("Show &Tessary")), &QAction::triggered, trayMenu_.get(), [this] {
-        host_.form.showNormal();
-        host_.form.raise();
-    });
+    QObject::connect(trayMenu_->addAction(QStringLiteral("Show &Tessary")), &QAction::triggered, trayMenu_.get(),
+                     [this] { trayIconActivated(QSystemTrayIcon::Trigger); });
     QObject::connect(trayMenu_->addAction(QStringLiteral("&Quit")), &QAction::triggered, trayMenu_.get(),
                      [this] { host_.close(); });
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
     tray_ = std::make_unique<QSystemTrayIcon>(programIcon());
     tray_->setToolTip(QStringLiteral("Tessary"));
     tray_->setContextMenu(trayMenu_.get());
+    QObject::connect(tray_.get(), &QSystemTrayIcon::activated, trayMenu_.get(),
+                     [this](QSystemTrayIcon::ActivationReason reason) { trayIconActivated(reason); });
     tray_->show();
+}
+
+void MainWindowCommands::trayIconActivated(QSystemTrayIcon::ActivationReason reason) {
+    // A left click (as "Show Tessary"): the main window shown and in front, the keyboard left where it is.
+    if (reason != QSystemTrayIcon::Trigger) return;
+    host_.form.showNormal();
+    host_.form.raise();
 }
 
 }  // namespace tes::host

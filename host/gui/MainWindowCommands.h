@@ -8,6 +8,7 @@
 // sets them, and until then their items are shown disabled.
 #include <QPoint>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,7 +19,6 @@
 
 class QAction;
 class QMenu;
-class QSystemTrayIcon;
 
 namespace tes::station::gui {
 class StationWindow;
@@ -99,6 +99,8 @@ public:
     // The system tray icon with the main menus and Quit (when the desktop has a tray).
     void showTrayIcon();
     QMenu* trayMenu() const { return trayMenu_.get(); }
+    // A click on the tray icon: the left button shows the main window.
+    void trayIconActivated(QSystemTrayIcon::ActivationReason reason);
 
     // How a popup menu runs (tests replace it): the chosen item, or null.
     std::function<QAction*(QMenu&, QPoint)> runMenu;
@@ -109,8 +111,8 @@ private:
     void installShortcuts();
     void connectCaptionBar();
     void connectStation();
-    // Runs a menu; afterwards, without a choice, the client gets the focus back if the main window
-    // had it.
+    // Runs a menu; afterwards, without a choice, the client gets the focus back unless another
+    // program has been put in front.
     void run(QMenu& menu, QPoint at, const char* name);
     void giveFocusToClient();
     // A glossary-menu item while a modal dialog of the program is open brings that dialog forward.

@@ -15,6 +15,8 @@ TesMainForm::TesMainForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHi
     setWindowTitle("Tessary");
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The window is seldom active (the client keeps the keyboard): its tooltips show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     setMouseTracking(true);
     // The border around the station is the window's frame: navy like the bar.
@@ -58,6 +60,7 @@ void TesMainForm::acceptFocus(bool accept) {
 }
 
 void TesMainForm::takeFocus() {
+    focusAsked_ = true;
     acceptFocus(true);
     raise();
     activateWindow();
@@ -186,7 +189,12 @@ bool TesMainForm::eventFilter(QObject* watched, QEvent* event) {
 void TesMainForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // Inactive again: the window goes back to never taking the focus on its own.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) acceptFocus(false);
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            focusAsked_ = false;
+        else if (!focusAsked_)
+            acceptFocus(false);
+    }
     if (event->type() != QEvent::WindowStateChange) return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     if ((change->oldState() & Qt::WindowMinimized) && !isMinimized() && onRestored_) onRestored_();

@@ -74,6 +74,10 @@ private:
     std::function<Qt::Edges()> lockedEdges_;
     // The drag in progress: where it began and what it moves.
     bool dragging_ = false;
+    // takeFocus asked the desktop for the keyboard and the window has not been activated since: a
+    // deactivation Qt reports late (it waits a moment after the window lost the focus) must not
+    // refuse the keyboard asked for after it.
+    bool focusAsked_ = false;
     Qt::Edges dragEdges_;
     QPoint dragStart_;
     QRect startGeometry_;

@@ -105,8 +105,9 @@ void ClientTracking::onWindowEvent(WindowEvent event, WindowId window) {
             if (notMinimized()) messages_.post(Message{platform::WM_WINDOW_MOVED, window, windowevent::MoveSizeEnd});
             return;
         case WindowEvent::LocationChange:
-            // Only during a move-size loop: every other location change is someone else's business.
-            if (moving_ && notMinimized())
+            // During a move-size loop, and the client's own moves by any means (a program, the
+            // keyboard): other windows' location changes are someone else's business.
+            if ((moving_ || (window != platform::kNoWindow && window == clientWindow_)) && notMinimized())
                 messages_.post(Message{platform::WM_WINDOW_MOVED, window, windowevent::LocationChange});
             return;
         case WindowEvent::Destroy:
@@ -192,6 +193,12 @@ void ClientTracking::onWindowMoved(WindowId window, std::intptr_t event) {
         clientMoving_ = true;
         return;
     }
+    if (event == windowevent::LocationChange && !clientMoving_) {
+        // Moved without the mouse: the station follows once the client stands somewhere new (a
+        // restacking reports a location too), and a client that has just come forward is left to
+        // the wait for it to settle.
+        if (dockWait_.active || windows_.windowRect(window) == dockedClientRect_) return;
+    }
     if (!host_.mainWindowMinimized() && dockingApplies()) dock(false);
     if (event == windowevent::MoveSizeEnd) {
         clientMoving_ = false;
@@ -233,6 +240,7 @@ void ClientTracking::clientGone() {
 
 void ClientTracking::resetClient() {
     cancelDockWait();
+    dockedClientRect_.reset();
     flushPlacement();
     clientMoving_ = false;
     unlink();
@@ -307,6 +315,10 @@ void ClientTracking::reevaluate(changeTypeT type, WindowId w, WindowId f) {
     lastForeground_ = w;
     lastFocus_ = f;
     host_.hotkeyScopeChanged();
+    // The client's station settings changed while the program's own window is in front (its rows
+    // menu by Ctrl+R): the client stays, and the station takes its new values.
+    if ((ignored_ || excluded_) && linked_ && typeIn(type, {5, 6, 7}) && clientWindow_ != platform::kNoWindow)
+        adoptStationValues();
 
     if (typeIn(type, {1, 2, 3, 4})) {
         if (ignored_) {
@@ -418,21 +430,24 @@ void ClientTracking::takeClient(WindowId window) {
     linked_ = config_.useTessary();
     tessaryOptionsT& options = mutableOptions();
     options.linkedToClient = linked_;
-    if (linked_) {
-        const clientConfigValuesT station = config_.stationValues();
-        clientConfigValuesT& current = options.currentClientConfig;
-        current.stationAlignment = station.stationAlignment;
-        current.stationTableOrder = station.stationTableOrder;
-        current.wordTableVisible = station.wordTableVisible;
-        current.phraseTableVisible = station.phraseTableVisible;
-        current.glossaryTableVisible = station.glossaryTableVisible;
-        current.nbWordTableLines = station.nbWordTableLines;
-        current.nbPhraseTableLines = station.nbPhraseTableLines;
-        current.nbGlossaryTableLines = station.nbGlossaryTableLines;
-        current.nbStationLines = station.nbStationLines;
-    } else {
+    if (linked_)
+        adoptStationValues();
+    else
         unlink();
-    }
+}
+
+void ClientTracking::adoptStationValues() {
+    const clientConfigValuesT station = config_.stationValues();
+    clientConfigValuesT& current = mutableOptions().currentClientConfig;
+    current.stationAlignment = station.stationAlignment;
+    current.stationTableOrder = station.stationTableOrder;
+    current.wordTableVisible = station.wordTableVisible;
+    current.phraseTableVisible = station.phraseTableVisible;
+    current.glossaryTableVisible = station.glossaryTableVisible;
+    current.nbWordTableLines = station.nbWordTableLines;
+    current.nbPhraseTableLines = station.nbPhraseTableLines;
+    current.nbGlossaryTableLines = station.nbGlossaryTableLines;
+    current.nbStationLines = station.nbStationLines;
 }
 
 void ClientTracking::takeFocus(WindowId window) {
@@ -606,17 +621,25 @@ void ClientTracking::dockAt(const Rect& clientRect) {
     in.station = host_.stationSize();
     in.width = station::dockWidth(config_.tessaryWantedW(), stationRect->width(), in.station);
 
-    Rect r = station::dockedStationRect(in);
-    r.right = r.left + in.station.clampWidth(r.width());
-    r.bottom = r.top + in.station.clampHeight(r.height());
-    const bool onTop = options().usage.tesOnTop;
-    if (r != *stationRect) {
+    const Rect r = station::dockedStationInSight(in, monitors);
+    const bool moved = r != *stationRect;
+    if (moved) {
         keepPlacement(r);
         windows_.moveWindow(main, r);
-        if (!onTop) host_.placeStationBehind(c);
     }
-    host_.raiseStationIfCovered(c, onTop, link_.inputAttached);
+    dockedClientRect_ = clientRect;
+    stackStation(r, station::visibleOf(clientRect, in.clientMargins), moved);
     trace(trackingtrace::DockingToClient, c, 0);
+}
+
+void ClientTracking::stackStation(const Rect& stationRect, const Rect& clientVisible, bool moved) {
+    const WindowId c = clientWindow_;
+    const bool onTop = options().usage.tesOnTop;
+    if (!onTop && stationRect.intersects(clientVisible))
+        host_.placeStationAbove(c);
+    else if (!onTop && moved)
+        host_.placeStationBehind(c);
+    host_.raiseStationIfCovered(c, onTop, link_.inputAttached);
 }
 
 bool ClientTracking::dockMaximized() {
@@ -647,8 +670,11 @@ bool ClientTracking::dockMaximized() {
 
     if (windows_.showState(c) != ShowState::Maximized) windows_.setShowState(c, ShowState::Maximized);
     if (windows_.windowRect(c) != layout.client) windows_.moveWindow(c, layout.client);
-    if (windows_.windowRect(main) != layout.station) windows_.moveWindow(main, layout.station);
-    host_.raiseStationIfCovered(c, options().usage.tesOnTop, link_.inputAttached);
+    const bool moved = windows_.windowRect(main) != layout.station;
+    if (moved) windows_.moveWindow(main, layout.station);
+    // A window manager may keep a maximised window whole, under the station's band.
+    dockedClientRect_ = windows_.windowRect(c).value_or(*clientRect);
+    stackStation(layout.station, windows_.visibleRect(c).value_or(*clientRect), moved);
     dockingMaximized_ = false;
     trace(trackingtrace::ClientDuoFullScreen, c, 0);
     return true;
@@ -814,6 +840,13 @@ void ClientTracking::giveFocusToClient() {
     if (windows_.showState(c) == ShowState::Minimized || !windows_.isVisible(c)) return;
     windows_.setForegroundWindow(c);
     trace(trackingtrace::ResetInputFocus, c, 0);
+}
+
+void ClientTracking::giveFocusBackToClient() {
+    const WindowId front = windows_.foregroundWindow();
+    // (a dialog just closed may still be named the active window after it is gone)
+    if (windows_.exists(front) && windows_.processOf(front) != windows_.currentProcess()) return;
+    giveFocusToClient();
 }
 
 bool ClientTracking::forceForeground(WindowId window) {

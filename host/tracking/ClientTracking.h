@@ -159,6 +159,10 @@ public:
     // --- focus
     void activateMostRecentClient(bool skipMainWindow);
     void giveFocusToClient();
+    // A window or menu of the program has closed: the keyboard goes back to the client, unless the
+    // user has meanwhile put another program in front (the foreground is the program's own window,
+    // or none at all, or a window that has gone).
+    void giveFocusBackToClient();
     bool forceForeground(platform::WindowId window);
 
     // --- state
@@ -221,6 +225,8 @@ private:
     snapshotT takeSnapshot() const;
     void takeClient(platform::WindowId window);
     void takeFocus(platform::WindowId window);
+    // The linked client's station settings become the current ones the station shows.
+    void adoptStationValues();
     void linkTo(bool focusRootChanged);
     void unlink();
     bool shouldResetExpander(changeTypeT type, const snapshotT& before, const snapshotT& after) const;
@@ -232,6 +238,8 @@ private:
     void dock(bool waiting);
     void dockAt(const platform::Rect& clientRect);
     bool dockMaximized();
+    // The station in the stacking order once docked: above the client where it lies over it.
+    void stackStation(const platform::Rect& stationRect, const platform::Rect& clientVisible, bool moved);
     void fillMonitorWithClient();
     void onDockWaitTimer();
     void cancelDockWait();
@@ -282,6 +290,9 @@ private:
     std::optional<placementT> pendingPlacement_;
     dockWaitT dockWait_;
     bool dockingMaximized_ = false;
+    // The client's rectangle the station was last docked at: a move notice without a change (a
+    // restacking) docks nothing again.
+    std::optional<platform::Rect> dockedClientRect_;
 };
 
 }  // namespace tes::tracking

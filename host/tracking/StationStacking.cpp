@@ -14,6 +14,20 @@ bool stationCovered(const std::vector<stackedWindowT>& bottomToTop, platform::Wi
     });
 }
 
+stationOrderT stationOrder(const std::vector<stackedWindowT>& stationAndAbove, platform::WindowId station,
+                           platform::WindowId client, std::optional<platform::Rect> clientRect) {
+    auto self = std::find_if(stationAndAbove.begin(), stationAndAbove.end(),
+                             [&](const stackedWindowT& w) { return w.window == station; });
+    if (self == stationAndAbove.end()) return stationOrderT::Keep;
+    const bool covered = stationCovered(stationAndAbove, station, client);
+    if (clientRect && clientRect->intersects(self->rect)) {
+        const bool clientAbove = std::any_of(std::next(self), stationAndAbove.end(),
+                                             [&](const stackedWindowT& w) { return w.window == client; });
+        return clientAbove || covered ? stationOrderT::AboveClient : stationOrderT::Keep;
+    }
+    return covered ? stationOrderT::BelowClient : stationOrderT::Keep;
+}
+
 std::vector<stackedWindowT> stationAndWindowsAbove(const platform::Windows& windows, platform::WindowId station) {
     const std::vector<platform::WindowId> order = windows.stackingOrder();
     std::vector<stackedWindowT> stacked;

@@ -49,6 +49,8 @@ public:
     virtual void placeMainWindowFromLayout() = 0;
     // Z-order: directly behind the client window (only the client above the station).
     virtual void placeStationBehind(platform::WindowId client) = 0;
+    // Z-order: directly above the client window, where the station lies over it.
+    virtual void placeStationAbove(platform::WindowId client) = 0;
     // When a visible window other than the task bar covers the station, raise the station and put it
     // behind the client again (it stays topmost when "Tes On Top" is on).
     virtual void raiseStationIfCovered(platform::WindowId client, bool tesOnTop, bool inputAttached) = 0;
@@ -90,6 +92,7 @@ public:
     void refreshTables() override {}
     void placeMainWindowFromLayout() override {}
     void placeStationBehind(platform::WindowId) override {}
+    void placeStationAbove(platform::WindowId) override {}
     void raiseStationIfCovered(platform::WindowId, bool, bool) override {}
 };
 

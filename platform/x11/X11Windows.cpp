@@ -13,6 +13,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace tes::platform::x11 {
 
@@ -22,6 +25,16 @@ constexpr int kFrameSearchDepth = 3;
 constexpr long kSourcePager = 2;  // EWMH source indication: a pager acts for the user
 
 WindowId idOf(Window w) { return static_cast<WindowId>(w); }
+
+// Waits until the X server has carried out what the program's windows asked on Qt's own connection
+// (a dialog hidden a moment ago). A request of ours to the window manager that overtook it would be
+// undone: the manager hands the keyboard to the hidden dialog's owner when it sees the dialog go.
+void syncQtConnection() {
+    const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr) return;
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
 
 }  // namespace
 
@@ -123,6 +136,11 @@ WindowId X11Windows::foregroundWindow() const {
     int revert = 0;
     XGetInputFocus(conn_.display(), &focus, &revert);
     if (focus == None || focus == PointerRoot) return kNoWindow;
+    // A window manager parks the keyboard on its own check window when no window has it.
+    const std::vector<unsigned long> manager =
+        readCardinals(conn_.display(), conn_.root(), const_cast<X11Connection&>(conn_).atom("_NET_SUPPORTING_WM_CHECK"),
+                      XA_WINDOW, 1);
+    if (!manager.empty() && manager[0] == focus) return kNoWindow;
     return clientOf(focus);
 }
 
@@ -140,6 +158,13 @@ WindowId X11Windows::focusWindowOfThread(ThreadId thread) const {
 bool X11Windows::setForegroundWindow(WindowId window) {
     WindowId top = clientOf(window);
     if (top == kNoWindow || !exists(top)) return false;
+    syncQtConnection();
+    if (catchUpWithInput_) {
+        // Only while a window of this program (or none) has the keyboard: a production that brings
+        // a window forward goes on with the input as it comes.
+        const WindowId front = foregroundWindow();
+        if (front == kNoWindow || !exists(front) || processOf(front) == currentProcess()) catchUpWithInput_();
+    }
     clientMessage(top, "_NET_ACTIVE_WINDOW", kSourcePager, CurrentTime, 0, 0, 0);
     XFlush(conn_.display());
     return true;
@@ -351,6 +376,16 @@ bool X11Windows::placeBelow(WindowId window, WindowId sibling) {
     // the same order with both readings.
     clientMessage(static_cast<Window>(top), "_NET_RESTACK_WINDOW", 2, static_cast<long>(other), Above, 0, 0);
     clientMessage(static_cast<Window>(other), "_NET_RESTACK_WINDOW", 2, static_cast<long>(top), Above, 0, 0);
+    XFlush(conn_.display());
+    return true;
+}
+
+bool X11Windows::placeAbove(WindowId window, WindowId sibling) {
+    const WindowId top = clientOf(window);
+    const WindowId other = clientOf(sibling);
+    if (top == kNoWindow || other == kNoWindow || !exists(top) || !exists(other)) return false;
+    // A manager that takes Above as a plain raise still puts the window above the sibling.
+    clientMessage(static_cast<Window>(top), "_NET_RESTACK_WINDOW", 2, static_cast<long>(other), Above, 0, 0);
     XFlush(conn_.display());
     return true;
 }

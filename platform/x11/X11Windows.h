@@ -3,8 +3,9 @@
 //
 //   - A window id is the X window id. The top-level window of a window is its client window (the one
 //     with WM_STATE), never the window manager's frame around it.
-//   - The foreground window is _NET_ACTIVE_WINDOW (else the top-level of the input focus); the focus
-//     window is the X input focus.
+//   - The foreground window is _NET_ACTIVE_WINDOW (else the top-level of the input focus; none while
+//     the window manager keeps the keyboard on its own check window); the focus window is the X
+//     input focus.
 //   - X has no threads of windows: a window's "thread" is its process (_NET_WM_PID), or for a client
 //     that does not publish its process a number derived from its X client (bit 31 set). The
 //     program's own thread is its process id.
@@ -20,6 +21,7 @@
 //     and dropped by post, and unanswered by send.
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -44,6 +46,10 @@ public:
     void onButton(const RawInput& input);
     // Holding the pointer (counted): clicks meanwhile reach no window (see X11Pointer).
     void holdPointer(bool on) { pointer_.hold(on); }
+    // Hands the keys captured so far to the hooks; called before the keyboard is given to another
+    // window while this program's own window (or none) has it, so that a key typed into a dialog
+    // that has just closed is judged as typed there, not in the window that gets the keyboard next.
+    void setCatchUpWithInput(std::function<void()> catchUp) { catchUpWithInput_ = std::move(catchUp); }
 
     ProcessId currentProcess() const override;
     ThreadId currentThread() const override;
@@ -60,6 +66,7 @@ public:
     bool deliversWindowMessages() const override { return false; }
     std::vector<WindowId> stackingOrder() const override;
     bool placeBelow(WindowId window, WindowId sibling) override;
+    bool placeAbove(WindowId window, WindowId sibling) override;
     WindowId rootWindow(WindowId window) const override;
     std::string className(WindowId window) const override;
     ThreadId threadOf(WindowId window) const override;
@@ -114,6 +121,7 @@ private:
     WindowId moving_ = kNoWindow;
     QTimer moveEnd_;
     X11Pointer pointer_;
+    std::function<void()> catchUpWithInput_;
 };
 
 }  // namespace tes::platform::x11

@@ -69,6 +69,22 @@ TEST_F(AutostartTest, ThePathIsQuotedForTheExecKey) {
     for (const auto& c : cases) EXPECT_NE(autostartEntryText(c.path).find(c.exec), std::string::npos) << c.path;
 }
 
+TEST_F(AutostartTest, TheEntryStartsTheProgramWithTheFoldersOfThisStart) {
+    const std::string user = tmp_ / "my user";
+    const tessaryConfigT config = computeConfig({user, "", tmp_ / "other.ini", true}, env_);
+    const std::vector<std::string> arguments = startArguments({"my user", "", "other.ini", true}, config);
+    EXPECT_EQ(arguments, (std::vector<std::string>{"/user=" + user, "/ini=" + (tmp_ / "other.ini"), "/admin"}));
+    ASSERT_TRUE(setStartAtLogin(true, env_, arguments));
+    EXPECT_NE(readBytes(entry()).find("\nExec=" + (tmp_ / "opt/tessary/bin/tessary") + " \"/user=" + user + "\" /ini=" +
+                                          (tmp_ / "other.ini") + " /admin\n"),
+              std::string::npos)
+        << readBytes(entry());
+    EXPECT_TRUE(startArguments({}, computeConfig({}, env_)).empty()) << "the default folders need no switch";
+    const tessaryConfigT fromSettings = computeConfig({"", tmp_ / "s/Settings", "", false}, env_);
+    EXPECT_EQ(startArguments({"", "s/Settings", "", false}, fromSettings),
+              (std::vector<std::string>{"/settings=" + (tmp_ / "s/Settings")}));
+}
+
 TEST_F(AutostartTest, AFailureIsShown) {
     writeBytes(tmp_ / "config/autostart", "a file where the folder belongs");
     EXPECT_FALSE(setStartAtLogin(true, env_));

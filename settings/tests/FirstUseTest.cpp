@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(FirstUseTest, ANewUserFolderGetsEverythingAndAValidConfiguration) {
-    ASSERT_TRUE(prepareForFirstUse(env_));
+    ASSERT_TRUE(prepareForFirstUse({}, env_));
     EXPECT_TRUE(captions_.empty());
     EXPECT_EQ(readBytes(user() + "/Settings/Tessary.ini"), "shipped settings");
     EXPECT_EQ(readBytes(user() + "/Glossary/English.xglo"), "starter");
@@ -74,7 +74,7 @@ TEST_F(FirstUseTest, ExistingFilesAreNeverOverwritten) {
 TEST_F(FirstUseTest, AFailedCopyIntoAnExistingFolderIsReported) {
     // A file where the shipped data has a folder: nothing below it can be copied.
     writeBytes(user() + "/Glossary", "in the way");
-    EXPECT_FALSE(prepareForFirstUse(env_));
+    EXPECT_FALSE(prepareForFirstUse({}, env_));
     ASSERT_EQ(captions_.size(), 1u);
     EXPECT_EQ(captions_[0], "Copy Missing Files Failed");
     EXPECT_EQ(texts_[0].rfind("Failed to copy missing files\r\n\r\n        " + env_.dataFolder + "\r\nto:\r\n        " + user(), 0),
@@ -86,7 +86,7 @@ TEST_F(FirstUseTest, AFailedCopyIntoAnExistingFolderIsReported) {
 
 TEST_F(FirstUseTest, AFailedFirstCopyIsReported) {
     env_.dataFolder = tmp_ / "no data here";
-    EXPECT_FALSE(prepareForFirstUse(env_));
+    EXPECT_FALSE(prepareForFirstUse({}, env_));
     ASSERT_EQ(captions_.size(), 1u);
     EXPECT_EQ(captions_[0], "Prepare for First Use Failed");
     EXPECT_EQ(texts_[0].rfind("Failed to copy Tessary user folder\r\n\r\n        " + env_.dataFolder, 0), 0u);
@@ -94,9 +94,60 @@ TEST_F(FirstUseTest, AFailedFirstCopyIsReported) {
 
 TEST_F(FirstUseTest, RunFromTheBuildTreeFillsTheParentOfTheProgramFolder) {
     env_.installed = false;
-    ASSERT_TRUE(prepareForFirstUse(env_));
+    ASSERT_TRUE(prepareForFirstUse({}, env_));
     EXPECT_EQ(readBytes(tmp_ / "prefix/Settings/Tessary.ini"), "shipped settings");
     EXPECT_EQ(validateConfig(computeConfig({}, env_)), ConfigOk);
+}
+
+// A folder named on the command line is filled as the default one is: new, empty or partial, whether
+// "/user=" names it or "/settings=" names its settings folder.
+TEST_F(FirstUseTest, AUserFolderFromAnySourceIsFilledWithWhatItLacks) {
+    struct caseT {
+        const char* name;
+        commandLineT switches;
+        const char* userFolder;  // below the test's folder
+        bool existsEmpty;
+    };
+    const std::string base = tmp_.path().string();
+    const caseT cases[] = {
+        {"a new folder by /user=", {base + "/new", "", "", false}, "new", false},
+        {"an empty folder by /user=", {base + "/empty", "", "", false}, "empty", true},
+        {"a new settings folder by /settings=", {"", base + "/other/Settings", "", false}, "other", false},
+        {"the default folder", {}, "Documents/TessaryWNP", false},
+    };
+    for (const caseT& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.existsEmpty) fs::create_directories(tmp_ / c.userFolder);
+        ASSERT_TRUE(prepareForFirstUse(c.switches, env_));
+        EXPECT_TRUE(captions_.empty());
+        const std::string folder = tmp_ / c.userFolder;
+        EXPECT_EQ(readBytes(folder + "/Settings/Tessary.ini"), "shipped settings");
+        EXPECT_EQ(readBytes(folder + "/TechPref.ini"), "tech");
+        EXPECT_EQ(validateConfig(computeConfig(c.switches, env_)), ConfigOk);
+    }
+
+    // A partial folder keeps what it has and gets the rest.
+    fs::remove(tmp_ / "new/TechPref.ini");
+    writeBytes(tmp_ / "new/Settings/Tessary.ini", "the user's own settings");
+    ASSERT_TRUE(prepareForFirstUse(cases[0].switches, env_));
+    EXPECT_EQ(readBytes(tmp_ / "new/TechPref.ini"), "tech");
+    EXPECT_EQ(readBytes(tmp_ / "new/Settings/Tessary.ini"), "the user's own settings");
+}
+
+TEST_F(FirstUseTest, AFolderThatCannotBeMadeSaysWhy) {
+    writeBytes(tmp_ / "a file", "not a folder");
+    EXPECT_FALSE(prepareForFirstUse({tmp_ / "a file/user", "", "", false}, env_));
+    ASSERT_EQ(captions_.size(), 1u);
+    EXPECT_EQ(captions_[0], "Prepare for First Use Failed");
+    EXPECT_NE(texts_[0].find(tmp_ / "a file/user"), std::string::npos) << texts_[0];
+    EXPECT_NE(texts_[0].find("Not a directory"), std::string::npos) << texts_[0];
+}
+
+TEST_F(FirstUseTest, AUserFolderInsideTheDataFolderIsNotCopiedIntoItself) {
+    const std::string inside = tmp_ / "data/Glossary/user";
+    ASSERT_TRUE(prepareForFirstUse({inside, "", "", false}, env_));
+    EXPECT_EQ(readBytes(inside + "/Glossary/English.xglo"), "starter");
+    EXPECT_FALSE(fs::exists(inside + "/Glossary/user"));
 }
 
 }  // namespace

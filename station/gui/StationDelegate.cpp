@@ -13,22 +13,25 @@ namespace {
 
 constexpr int textMargin = 3;
 
+// A text wider than its cell ends in "…", so that the user sees there is more.
 void drawPlain(QPainter& p, const QRect& rect, const QString& text, colorT color, Qt::Alignment align) {
     p.setPen(toQColor(color));
     const QRect inner = rect.adjusted(textMargin, 0, -textMargin, 0);
     p.drawText(inner, static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine),
-               text);
+               p.fontMetrics().elidedText(text, Qt::ElideRight, inner.width()));
 }
 
 void drawPieces(QPainter& p, const QRect& rect, const cellPiecesT& pieces, const rowColorsT& colors) {
     int x = rect.left() + textMargin;
     const int right = rect.right() - textMargin;
-    for (const cellPieceT& piece : pieces) {
-        if (x >= right) break;
-        const QString text = toQString(piece.text);
-        p.setPen(toQColor(colors.pieceColor(piece.kind)));
-        p.drawText(QRect(x, rect.top(), right - x, rect.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        x += p.fontMetrics().horizontalAdvance(text);
+    QStringList texts;
+    for (const cellPieceT& piece : pieces) texts << toQString(piece.text);
+    const QStringList shown = piecesThatFit(texts, p.fontMetrics(), right - x);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        p.setPen(toQColor(colors.pieceColor(pieces[static_cast<std::size_t>(i)].kind)));
+        p.drawText(QRect(x, rect.top(), right - x, rect.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   shown[i]);
+        x += p.fontMetrics().horizontalAdvance(shown[i]);
     }
 }
 
@@ -42,6 +45,26 @@ void drawFrame(QPainter& p, const QRect& rect, colorT color, bool firstColumn, b
 }
 
 }  // namespace
+
+QStringList piecesThatFit(const QStringList& pieces, const QFontMetrics& metrics, int width) {
+    QStringList shown;
+    const QString whole = pieces.join(QString());
+    if (metrics.horizontalAdvance(whole) <= width) return pieces;
+    // Cut as the whole text would be, then shared out over the pieces again.
+    const QString elided = metrics.elidedText(whole, Qt::ElideRight, std::max(width, 0));
+    const qsizetype kept = elided.endsWith(QChar(0x2026)) ? elided.size() - 1 : elided.size();
+    qsizetype used = 0;
+    for (const QString& piece : pieces) {
+        if (used + piece.size() < kept) {
+            shown << piece;
+            used += piece.size();
+            continue;
+        }
+        shown << piece.left(kept - used) + QChar(0x2026);
+        break;
+    }
+    return shown;
+}
 
 StationDelegate::StationDelegate(const stationOptionsT& options, const stationFontsT& fonts, QObject* parent)
     : QStyledItemDelegate(parent), options_(options), fonts_(fonts) {}

@@ -3,7 +3,9 @@
 // that has a row's colour, the number column, and the short-form colouring of typed, skipped and
 // remaining characters.
 #include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
+#include <QStringList>
 #include <functional>
 #include <QStyledItemDelegate>
 
@@ -18,6 +20,10 @@ struct stationFontsT {
     QFont expansionNumber;
     QFont glossaryNumber;
 };
+
+// The pieces of a coloured cell that fit in the width: a piece that runs past it is cut with "…"
+// at its end, and the pieces after it are left out.
+QStringList piecesThatFit(const QStringList& pieces, const QFontMetrics& metrics, int width);
 
 class StationDelegate final : public QStyledItemDelegate {
 public:

@@ -345,8 +345,14 @@ void StationWindow::rightPress(const tablePressT& press) {
 void StationWindow::showRowsMenu(tableKindT kind, QPoint global) {
     QMenu menu(this);
     menu.setWindowTitle(QStringLiteral("Tessary rows menu"));
-    for (const rowsMenuItemT& item : rowsMenuItems())
-        menu.addAction(QString::fromUtf8(item.caption.c_str()))->setData(item.rows);
+    const int current = currentRows(rowsMenuTarget(horizontal(), kind));
+    for (const rowsMenuItemT& item : rowsMenuItems()) {
+        QAction* action = menu.addAction(QString::fromUtf8(item.caption.c_str()));
+        action->setData(item.rows);
+        // A check mark on the count shown now, and no empty boxes on the others.
+        action->setCheckable(item.rows == current);
+        action->setChecked(item.rows == current);
+    }
     // Items after the line counts open windows of the program. The productivity window comes after
     // the menu has given the keyboard back to the client; the others take it themselves.
     struct windowItemT {
@@ -373,6 +379,16 @@ void StationWindow::showRowsMenu(tableKindT kind, QPoint global) {
     if (chosen != nullptr && item == windowItems.end()) chooseRows(kind, chosen->data().toInt());
     if (actions_.rowsMenuClosed) actions_.rowsMenuClosed();
     if (item != windowItems.end()) (*item->open)();
+}
+
+int StationWindow::currentRows(rowsSettingT setting) const {
+    switch (setting) {
+    case rowsSettingT::StationLines: return settings_.stationLines;
+    case rowsSettingT::WordTableLines: return settings_.tableLines[0];
+    case rowsSettingT::PhraseTableLines: return settings_.tableLines[1];
+    case rowsSettingT::GlossaryTableLines: return settings_.tableLines[2];
+    }
+    return 0;
 }
 
 void StationWindow::chooseRows(tableKindT kind, int rows) {

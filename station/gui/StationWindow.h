@@ -119,6 +119,8 @@ public:
     void showRowsMenu(tableKindT table, QPoint global);
     // A rows-menu choice.
     void chooseRows(tableKindT table, int rows);
+    // The line count the rows menu changes for that setting, as shown now.
+    int currentRows(rowsSettingT setting) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -154,6 +154,44 @@ TEST(DockGeometry, WorkAreaFittingGivesWayOnTheOuterSideOnly) {
     }
 }
 
+TEST(DockGeometry, TheDockedStationStaysInSight) {
+    const Monitor screen{Rect{0, 0, 1920, 1080}, Rect{0, 0, 1920, 1040}, true};
+    const Monitor below{Rect{0, 1080, 1920, 2160}, Rect{0, 1080, 1920, 2160}, false};
+    const Monitor small{Rect{0, 0, 800, 600}, Rect{0, 0, 800, 600}, true};
+    const struct {
+        const char* what;
+        int alignment;
+        Rect client;
+        std::vector<Monitor> monitors;
+        Rect expected;
+    } cases[] = {
+        {"beside a client that leaves room: as placed", 2, {400, 300, 1200, 700}, {screen}, {400, 700, 1200, 820}},
+        {"some lines cut at the task bar: as placed", 2, {400, 300, 1200, 980}, {screen}, {400, 980, 1200, 1040}},
+        {"below a client too narrow for it at the right edge: moved left", 2, {1770, 300, 1920, 700}, {screen},
+         {1720, 700, 1920, 820}},
+        {"right of a client at the right edge: on its left", 4, {1500, 300, 1900, 700}, {screen},
+         {1200, 300, 1500, 420}},
+        {"left of a client at the left edge: on its right", 11, {20, 300, 400, 700}, {screen}, {400, 580, 700, 700}},
+        {"below a client that ends at the task bar: above it", 2, {400, 300, 1200, 1030}, {screen},
+         {400, 180, 1200, 300}},
+        {"below a client over the task bar: above it", 2, {400, 300, 1200, 1060}, {screen}, {400, 180, 1200, 300}},
+        {"above a client at the top: below it", 1, {400, 5, 1200, 700}, {screen}, {400, 700, 1200, 820}},
+        {"no room on either side: over the client's bottom, whole", 2, {400, 10, 1200, 1030}, {screen},
+         {400, 920, 1200, 1040}},
+        {"below a client wider than the screen: at its largest, inside", 2, {-100, 300, 2100, 700}, {screen},
+         {0, 700, 1000, 820}},
+        {"wider than a small screen's work area: its width", 2, {-100, 100, 900, 300}, {small}, {0, 300, 800, 420}},
+        {"below the monitor onto the one below: as placed", 2, {400, 300, 1200, 1060}, {screen, below},
+         {400, 1080, 1200, 1200}},
+    };
+    for (const auto& c : cases) {
+        dockInputT in = input(c.alignment, c.client);
+        in.workArea = c.monitors.front().workArea;
+        in.monitor = c.monitors.front().bounds;
+        EXPECT_EQ(dockedStationInSight(in, c.monitors), c.expected) << c.what;
+    }
+}
+
 TEST(DockGeometry, DockWidthComesFromTheWantedWidth) {
     const stationSizeT s = station();
     EXPECT_EQ(dockWidth(0, 640, s), 640) << "nothing wanted: the current width";

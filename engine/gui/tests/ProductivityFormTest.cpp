@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <QTimer>
 
 #include "base/testing/QtTestApp.h"
 #include "engine/gui/ProductivityForm.h"
@@ -74,8 +75,24 @@ TEST_F(ProductivityFormTest, ResetHistoryAsksAndKeepsTheSession) {
 TEST_F(ProductivityFormTest, PrintsBothColumnsAsOneDocument) {
     ProductivityForm form(source());
     form.print();
-    EXPECT_EQ(printed_.rfind("Productivity Summary:\n   \nSESSION", 0), 0u) << printed_;
+    // The document named without the colon: a print to a file proposes "Productivity Summary.pdf".
+    EXPECT_EQ(printed_.rfind("Productivity Summary\n   \nSESSION", 0), 0u) << printed_;
     EXPECT_NE(printed_.find("Keystrokes Typed:          \t96\n"), std::string::npos) << printed_;
+}
+
+TEST_F(ProductivityFormTest, PrintingLeavesTheWindowOpen) {
+    ProductivityForm form(source());
+    bool openAfterPrint = false;
+    QTimer::singleShot(0, &form, [&] {
+        form.print();
+        // Still in its exec() one turn of the event loop later.
+        QTimer::singleShot(0, &form, [&] {
+            openAfterPrint = form.isVisible();
+            form.accept();
+        });
+    });
+    form.exec();
+    EXPECT_TRUE(openAfterPrint);
 }
 
 }  // namespace

@@ -140,6 +140,10 @@ TEST_F(ClientConfigFormTest, TheDefaultsDialogWritesOnlyWhatTheUserChanged) {
         auto* lines = dialog.findChild<QSpinBox*>("Glossary table lines:");
         EXPECT_NE(lines, nullptr);
         if (lines != nullptr) lines->setValue(12);
+        // The table orders are offered in words.
+        auto* order = dialog.findChild<QComboBox*>("Station table order:");
+        EXPECT_NE(order, nullptr);
+        EXPECT_EQ(order != nullptr ? order->itemText(4) : QString(), "Glossary, Phrase, Word");
         return static_cast<int>(QDialog::Accepted);
     };
     form->openDefaults();

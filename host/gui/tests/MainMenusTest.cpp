@@ -82,6 +82,13 @@ TEST(MainMenus, ItemsInOrderAndDisabledWithoutTheirWindow) {
     QMenu dock;
     buildDockMenu(dock, {}, {"client", {}});
     EXPECT_EQ(menuItemTexts(dock), (Texts{"Dock (off)", "Undock (off)"}));
+    // The client's state now is marked.
+    QMenu suspended;
+    buildLinkMenu(suspended, {}, {"client", {}}, linkChoiceT::Suspend);
+    EXPECT_EQ(menuItemTexts(suspended), (Texts{"Link (off)", "[x] Suspend Link (off)", "Unlink (off)"}));
+    QMenu undocked;
+    buildDockMenu(undocked, {}, {"client", {}}, false);
+    EXPECT_EQ(menuItemTexts(undocked), (Texts{"Dock (off)", "[x] Undock (off)"}));
 
     recordingActionsT recorder;
     QMenu glossary;
@@ -142,8 +149,8 @@ TEST(MainMenus, EachItemRunsItsActionWithItsArguments) {
         int helpContext;
     };
     const auto glossary = [](QMenu& m, const menuActionsT& a) { buildGlossaryMenu(m, a, everything()); };
-    const auto client = [](void (*build)(QMenu&, const menuActionsT&, const clientBannerT&)) {
-        return [build](QMenu& m, const menuActionsT& a) { build(m, a, {"A client", {}}); };
+    const auto client = [](auto build) {
+        return [build](QMenu& m, const menuActionsT& a) { build(m, a, {"A client", {}}, {}); };
     };
     const std::vector<caseT> cases = {
         {buildOptionsMenu, "&Visual Configuration Wizard...", "wizard", 6104},

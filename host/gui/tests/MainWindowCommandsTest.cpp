@@ -140,6 +140,15 @@ TEST_F(MainWindowCommandsTest, TrayMenuHasTheMainMenusAndQuitEndsTheProgram) {
     EXPECT_EQ(closed_, 1);
 }
 
+TEST_F(MainWindowCommandsTest, ALeftClickOnTheTrayIconShowsTheMainWindow) {
+    form_.showMinimized();
+    commands_->trayIconActivated(QSystemTrayIcon::Context);
+    EXPECT_TRUE(form_.isMinimized()) << "the right button opens the menu only";
+    commands_->trayIconActivated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(form_.isMinimized());
+    EXPECT_TRUE(form_.isVisible());
+}
+
 TEST_F(MainWindowCommandsTest, TipsWithoutTheirFileSayWhereTheyWereLookedFor) {
     std::filesystem::remove(std::filesystem::path(toUtf8(host_.userFolder())) / "Tips.xglo");
     commands_->openTips();

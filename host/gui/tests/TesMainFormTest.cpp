@@ -103,5 +103,27 @@ TEST(CaptionBar, ShowsTheIndicatorsOfTheState) {
     EXPECT_EQ(calls, (std::vector<std::string>{"spacing", "configurator", "glossary 0"}));
 }
 
+TEST(CaptionBar, TheGlossaryMenuOpensBelowWhatOpenedIt) {
+    CaptionBar bar(nullptr);
+    bar.resize(600, CaptionBar::height);
+    bar.show();
+    std::vector<QPoint> opened;
+    captionActionsT actions;
+    actions.glossaryMenu = [&](QPoint at) { opened.push_back(at); };
+    bar.setActions(actions);
+    captionStateT state;
+    state.glossaries = {"English"};
+    state.currentGlossary = 0;
+    for (const bool listShown : {true, false}) {
+        state.glossaryListShown = listShown;
+        bar.setState(state);
+        bar.glossaryButton().click();
+        const QWidget& under = listShown ? static_cast<const QWidget&>(bar.glossaryList()) : bar.glossaryButton();
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back(), under.mapToGlobal(QPoint(0, under.height()))) << "list shown: " << listShown;
+    }
+    EXPECT_GT(opened.back().x(), bar.mapToGlobal(QPoint(300, 0)).x()) << "at the arrow, not at the left edge";
+}
+
 }  // namespace
 }  // namespace tes::host

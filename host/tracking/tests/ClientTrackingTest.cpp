@@ -448,12 +448,29 @@ TEST_F(TrackingScenario, TheStationDocksOnceTheClientHasSettled) {
 TEST_F(TrackingScenario, AClientThatNeverSettlesLeavesTheStationWhereItIs) {
     const Rect before = rectOf(mainWindow);
     activate(a.edit);
-    for (int i = 1; i <= 12; ++i) {
+    // Moving all the while it is waited for (ten samples).
+    for (int i = 1; i <= 9; ++i) {
         p.windows.moveWindow(a.top, Rect{100 + 10 * i, 100, 900 + 10 * i, 700});
         desk.advance(100ms);
     }
     EXPECT_EQ(rectOf(mainWindow), before);
     EXPECT_FALSE(desk.hasTimer(ClientTracking::dockWaitTimerId));
+}
+
+TEST_F(TrackingScenario, AClientMovedByAProgramIsFollowed) {
+    activate(a.edit);
+    desk.advance(100ms);
+    ASSERT_EQ(rectOf(mainWindow), (Rect{100, 700, 900, 820}));
+
+    p.windows.moveWindow(a.top, Rect{300, 200, 1100, 800});
+    desk.runUntilIdle();
+    EXPECT_EQ(rectOf(mainWindow), (Rect{300, 800, 1100, 920}));
+    EXPECT_EQ(stored("gedit", "TessaryX"), "300");
+
+    // Another window's move is not the station's business.
+    p.windows.moveWindow(b.top, Rect{0, 0, 500, 500});
+    desk.runUntilIdle();
+    EXPECT_EQ(rectOf(mainWindow), (Rect{300, 800, 1100, 920}));
 }
 
 TEST_F(TrackingScenario, AStationFollowingADraggedClientWritesItsPlaceOnceTheDragEnds) {
@@ -606,6 +623,33 @@ TEST_F(TrackingScenario, MostRecentClientIsActivatedFromTheWindowStack) {
     tracking->activateMostRecentClient(true);
     EXPECT_EQ(p.windows.foregroundWindow(), a.top) << "b is hidden";
     EXPECT_EQ(trace.windowsOf(tt::SetLogicalNextForeground), (std::vector<std::uintptr_t>{a.top}));
+}
+
+TEST_F(TrackingScenario, LinesChosenWithTheMainWindowInFrontReachTheStation) {
+    activate(a.edit);
+    activate(mainWindow);
+    const int relayouts = host.relayouts;
+    ASSERT_TRUE(config.setInteger(Key::NbStationLines, 9));
+    tracking->reevaluate(changeTypeT::StationLines);
+    EXPECT_EQ(options().currentClientConfig.nbStationLines, 9);
+    EXPECT_GT(host.relayouts, relayouts);
+    EXPECT_EQ(context.clientWindow(), a.top) << "the client stays";
+}
+
+TEST_F(TrackingScenario, AClosedWindowOfTheProgramGivesTheKeyboardBackToTheClient) {
+    activate(a.edit);
+    // A dialog of the program closed, leaving the main window in front.
+    activate(mainWindow);
+    tracking->giveFocusBackToClient();
+    EXPECT_EQ(p.windows.foregroundWindow(), a.top);
+
+    // Meanwhile the user went to another program (one that never becomes the client): it keeps the
+    // keyboard.
+    const SimClient monitor = clientOf("/usr/bin/taskmgr.exe", "TaskManager");
+    activate(monitor.edit);
+    ASSERT_EQ(context.clientWindow(), a.top);
+    tracking->giveFocusBackToClient();
+    EXPECT_EQ(p.windows.foregroundWindow(), monitor.top);
 }
 
 }  // namespace

@@ -27,5 +27,29 @@ TEST(StationStackingTest, OnlyAVisibleOverlappingWindowOtherThanTheClientAboveTh
     for (const Case& c : cases) EXPECT_EQ(stationCovered(c.bottomToTop, kStation, kClient), c.covered) << c.what;
 }
 
+TEST(StationStackingTest, AStationOverItsClientGoesAboveIt) {
+    const platform::Rect clientApart = kApart;
+    const platform::Rect clientUnder = kOverlapping;
+    struct Case {
+        const char* what;
+        std::vector<stackedWindowT> bottomToTop;
+        platform::Rect client;
+        stationOrderT expected;
+    };
+    const Case cases[] = {
+        {"beside its client, nothing above", {{kStation, kStationRect}, {kClient, clientApart}}, clientApart,
+         stationOrderT::Keep},
+        {"beside its client, covered by another", {{kStation, kStationRect}, {kOther, kOverlapping}}, clientApart,
+         stationOrderT::BelowClient},
+        {"over its client, the client above", {{kStation, kStationRect}, {kClient, clientUnder}}, clientUnder,
+         stationOrderT::AboveClient},
+        {"over its client, already above it", {{kStation, kStationRect}}, clientUnder, stationOrderT::Keep},
+        {"over its client, covered by another", {{kStation, kStationRect}, {kOther, kOverlapping}}, clientUnder,
+         stationOrderT::AboveClient},
+        {"the station unknown", {{kOther, kOverlapping}}, clientUnder, stationOrderT::Keep},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stationOrder(c.bottomToTop, kStation, kClient, c.client), c.expected) << c.what;
+}
+
 }  // namespace
 }  // namespace tes::tracking

@@ -17,6 +17,7 @@
 #include "station/gui/ExpansionTableModel.h"
 #include "station/gui/GlossaryTableModel.h"
 #include "station/gui/QtConvert.h"
+#include "station/gui/StationDelegate.h"
 #include "station/gui/StationTable.h"
 #include "station/gui/StationWindow.h"
 #include "base/testing/QtTestApp.h"
@@ -225,9 +226,14 @@ TEST_F(StationWidgets, RightPressesAndTheRowsMenu) {
     actions.rowsMenuClosed = [&] { calls.push_back("closed"); };
     rewire();
     QStringList captions;
+    QStringList checked;
     station->runMenu = [&](QMenu& menu, QPoint) -> QAction* {
         captions.clear();
-        for (QAction* a : menu.actions()) captions << a->text();
+        checked.clear();
+        for (QAction* a : menu.actions()) {
+            captions << a->text();
+            if (a->isChecked()) checked << a->text();
+        }
         return menu.actions().at(12);  // "&8 Rows"
     };
     station->show();
@@ -239,6 +245,7 @@ TEST_F(StationWidgets, RightPressesAndTheRowsMenu) {
     ASSERT_EQ(captions.size(), 20);
     EXPECT_EQ(captions.first(), "20 Rows");
     EXPECT_EQ(captions.last(), "&1 Line");
+    EXPECT_EQ(checked, QStringList{QString("&%1 Rows").arg(settings.stationLines)}) << "the count shown now";
     EXPECT_EQ(station->settings().stationLines, 8);
     EXPECT_EQ(suggest.wordList().tableRows(), 8);
     // Beyond the number column: the entry.
@@ -383,4 +390,17 @@ TEST(WindowPickRowTest, IconDrawnBeforeTheText) {
 }
 
 }  // namespace
+TEST(StationDelegate, PiecesWiderThanTheCellEndInAnEllipsis) {
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 10));
+    const QStringList pieces{QStringLiteral("hyp"), QStringLiteral("othetical reasoning"), QStringLiteral(" and more")};
+    EXPECT_EQ(piecesThatFit(pieces, metrics, 10000), pieces) << "room for all";
+    const int width = metrics.horizontalAdvance(QStringLiteral("hypothetical"));
+    const QStringList shown = piecesThatFit(pieces, metrics, width);
+    ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("hyp"));
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("othe"))) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].endsWith(QChar(0x2026))) << shown[1].toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shown.join(QString())), width);
+}
+
 }  // namespace tes::station::gui
