@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
@@ -312,9 +314,12 @@ void MainWindowCommands::openTips() {
 
 void MainWindowCommands::about() {
     const std::string version = TES_VERSION;
+    // The build date: when the program file was made (a date compiled in would be stale in a cached
+    // build).
+    const QString built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date().toString(Qt::ISODate);
     const QString text =
-        QStringLiteral("<b>Tessary %1 Pro</b><br>Version %2<br><br>Settings file: %3<br>User folder: %4")
-            .arg(QString::fromStdString(version.substr(0, 1)), QString::fromStdString(version),
+        QStringLiteral("<b>Tessary %1 Pro</b><br>Version %2<br>Build date: %3<br><br>Settings file: %4<br>User folder: %5")
+            .arg(QString::fromStdString(version.substr(0, 1)), QString::fromStdString(version), built,
                  fromText(mainSettingsFile()).toHtmlEscaped(), fromText(userFolder()).toHtmlEscaped());
     QMessageBox box(QMessageBox::Information, QStringLiteral("About Tessary"), text, QMessageBox::Ok, &host_.form);
     box.setIconPixmap(programIcon().pixmap(48, 48));

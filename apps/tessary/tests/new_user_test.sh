@@ -358,6 +358,7 @@ if [ "$mode" = focus ] || [ "${mode#escape-}" != "$mode" ]; then
     close_with "Reorganize Glossary List" cancel
     back_to_client "the reorganize dialog closed by cancel"
     open_by_menu ctrl+h help a "About Tessary"
+    shot focus-about
     close_with "About Tessary" Return
     back_to_client "the about box closed by Return"
     # The client configurator from the station's rows menu (right button on a number column).
