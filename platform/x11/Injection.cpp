@@ -82,14 +82,25 @@ std::uint32_t SpareKeys::keysymOf(std::uint32_t keycode) const {
 }
 
 std::vector<std::uint32_t> SpareKeys::takeIdle(std::uint64_t nowMs, std::uint64_t idleMs) {
-    std::vector<std::uint32_t> idle;
+    std::vector<std::uint32_t> taken = idle(nowMs, idleMs);
     for (Slot& s : slots_) {
-        if (s.keysym != 0 && s.lastUse + idleMs <= nowMs) {
-            idle.push_back(s.keycode);
-            s.keysym = 0;
-        }
+        if (std::find(taken.begin(), taken.end(), s.keycode) != taken.end()) s.keysym = 0;
+    }
+    return taken;
+}
+
+std::vector<std::uint32_t> SpareKeys::idle(std::uint64_t nowMs, std::uint64_t idleMs) const {
+    std::vector<std::uint32_t> idle;
+    for (const Slot& s : slots_) {
+        if (s.keysym != 0 && s.lastUse + idleMs <= nowMs) idle.push_back(s.keycode);
     }
     return idle;
+}
+
+void SpareKeys::markUsed(std::uint32_t keycode, std::uint64_t nowMs) {
+    for (Slot& s : slots_) {
+        if (s.keycode == keycode) s.lastUse = std::max(s.lastUse, nowMs);
+    }
 }
 
 std::vector<std::uint32_t> SpareKeys::takeAll() { return takeIdle(~std::uint64_t{0} / 2, 0); }

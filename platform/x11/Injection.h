@@ -91,6 +91,10 @@ public:
     // Spares idle for idleMs or more that carry a keysym: they are forgotten here and the caller
     // gives them their empty mapping back.
     std::vector<std::uint32_t> takeIdle(std::uint64_t nowMs, std::uint64_t idleMs);
+    // The spares takeIdle would take, left as they are.
+    std::vector<std::uint32_t> idle(std::uint64_t nowMs, std::uint64_t idleMs) const;
+    // A key went out on the spare at nowMs: it is idle from then on.
+    void markUsed(std::uint32_t keycode, std::uint64_t nowMs);
     std::vector<std::uint32_t> takeAll();
     bool anyMapped() const;
     // When the next spare becomes reusable (for a caller that must wait); 0 when one is free now.

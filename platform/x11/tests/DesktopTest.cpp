@@ -315,6 +315,20 @@ TEST_F(DesktopTest, ManyDifferentMissingCharactersWaitForSpares) {
     EXPECT_TRUE(waitUntil([&] { return clientText() == expected; }, 10000ms)) << clientText();
 }
 
+TEST_F(DesktopTest, AClientFarBehindReadsTheKeysOfASpareWithTheirSymbols) {
+    useLayout({"us"}, "us");
+    // The client takes 40 ms over every key before it looks the key up: 80 keys keep it over 3
+    // seconds behind, longer than a spare stays mapped once idle.
+    qputenv("TES_TESTCLIENT_KEY_DELAY_MS", "40");
+    startClient();
+    qunsetenv("TES_TESTCLIENT_KEY_DELAY_MS");
+    // The euro sign waits for the client to confirm its spare's new symbol, then goes out with the
+    // letters behind it; the client reads the key map when it comes to the sign.
+    send(typeUnicode(std::u16string(80, u'a') + u"€" + std::u16string(20, u'b'), kProducer));
+    const std::string expected = std::string(80, 'a') + "€" + std::string(20, 'b');
+    EXPECT_TRUE(waitUntil([&] { return clientText() == expected; }, 10000ms)) << clientText();
+}
+
 TEST_F(DesktopTest, DeadKeysComposeAndASwallowedSequenceIsTakenBack) {
     useLayout({"us", "-variant", "intl"}, "us-intl");
     startClient();

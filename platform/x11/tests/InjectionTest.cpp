@@ -163,9 +163,13 @@ TEST_F(InjectionTest, PlanningWaitsWhenEverySpareWasJustUsed) {
     EXPECT_EQ(rest.consumed, 2u);
     ASSERT_FALSE(rest.keys.empty());
     EXPECT_NE(rest.keys[0].remapKeysym, 0u);
-    // Idle spares are given back.
-    EXPECT_EQ(spares.takeIdle(1500, 1000).size(), 0u);
-    EXPECT_EQ(spares.takeIdle(2200, 1000).size(), 2u);
+    // Idle spares are given back, idle from the last key sent on them (a key planned at 1000 that
+    // waited for the client went out at 1900).
+    spares.markUsed(rest.keys[0].keycode, 1900);
+    EXPECT_EQ(spares.idle(1500, 1000).size(), 0u);
+    EXPECT_EQ(spares.takeIdle(2200, 1000).size(), 1u);
+    EXPECT_EQ(spares.idle(2200, 1000).size(), 0u);
+    EXPECT_EQ(spares.takeIdle(2900, 1000), std::vector<std::uint32_t>{rest.keys[0].keycode});
 }
 
 TEST_F(InjectionTest, ASurrogatePairIsOneCharacter) {

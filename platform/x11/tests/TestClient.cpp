@@ -150,6 +150,9 @@ int main(int argc, char** argv) {
                 save(path, text);
                 break;
             case KeyPress: {
+                // Slow before the key is looked up: a busy client reads the key map only when it
+                // comes to the key.
+                if (keyDelay.count() > 0) std::this_thread::sleep_for(keyDelay);
                 char buf[64] = {};
                 KeySym sym = NoSymbol;
                 Status status = 0;
@@ -157,7 +160,6 @@ int main(int argc, char** argv) {
                                       : XLookupString(&e.xkey, buf, sizeof buf - 1, &sym, nullptr);
                 // Every key read, for the failure reports of the tests: what the client made of it.
                 std::printf("key kc=%u time=%lu sym=0x%lx chars=%d\n", e.xkey.keycode, e.xkey.time, sym, n);
-                if (keyDelay.count() > 0) std::this_thread::sleep_for(keyDelay);
                 if (sym == XK_BackSpace) {
                     eraseLastCharacter(text);
                 } else if (sym == XK_Return || sym == XK_KP_Enter) {
