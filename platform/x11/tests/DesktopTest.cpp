@@ -322,10 +322,13 @@ TEST_F(DesktopTest, AClientFarBehindReadsTheKeysOfASpareWithTheirSymbols) {
     qputenv("TES_TESTCLIENT_KEY_DELAY_MS", "40");
     startClient();
     qunsetenv("TES_TESTCLIENT_KEY_DELAY_MS");
-    // The euro sign waits for the client to confirm its spare's new symbol, then goes out with the
-    // letters behind it; the client reads the key map when it comes to the sign.
+    // The client has answered a ping before (when a spare took the alpha).
+    send(typeUnicode(u"α", kProducer));
+    ASSERT_TRUE(clientShows("α")) << clientText();
+    // The euro sign waits until the client has read its spare's new symbol, behind the letters,
+    // then goes out with the letters after it.
     send(typeUnicode(std::u16string(80, u'a') + u"€" + std::u16string(20, u'b'), kProducer));
-    const std::string expected = std::string(80, 'a') + "€" + std::string(20, 'b');
+    const std::string expected = "α" + std::string(80, 'a') + "€" + std::string(20, 'b');
     EXPECT_TRUE(waitUntil([&] { return clientText() == expected; }, 10000ms)) << clientText();
 }
 
