@@ -70,6 +70,9 @@ inline constexpr std::chrono::milliseconds kClipboardPollInterval{50};
 // data in (a client that asked is pasting, but a loaded one may lag seconds behind its input), and
 // how often it looks.
 inline constexpr std::uint64_t kPasteFetchTimeoutMs = 1000;
+// A window that asked for the data after a paste keystroke before will again: it is given longer to
+// ask (a loaded client can lag more than a second).
+inline constexpr std::uint64_t kPasteFetchKnownClientTimeoutMs = 5000;
 inline constexpr std::uint64_t kPasteReceiveTimeoutMs = 30000;
 inline constexpr std::chrono::milliseconds kPasteFetchPollInterval{2};
 inline constexpr std::string_view kFailedToCopySelection = "Failed to copy selection";

@@ -396,13 +396,21 @@ void Posting::waitForPasteFetch(const std::string& fetchesBefore) {
     // asks, and one that asked but never reports the data taken holds the production up for a
     // bounded time only.
     const std::uint64_t start = s_.clock.nowMs();
+    const platform::WindowId window = client_.focusWindow;
+    const std::uint64_t fetchTimeout =
+        pastingWindows_.contains(window) ? kPasteFetchKnownClientTimeoutMs : kPasteFetchTimeoutMs;
     std::optional<std::uint64_t> askedAt;
     for (;;) {
         const std::optional<platform::Clipboard::Fetches> now = s_.clipboard.clipboard().fetches();
+        if (now && !askedAt && now->requested > before.requested) {
+            askedAt = s_.clock.nowMs();
+            constexpr std::size_t kRemembered = 64;
+            if (pastingWindows_.size() >= kRemembered) pastingWindows_.clear();
+            pastingWindows_.insert(window);
+        }
         if (!now || now->received > before.received) return;
-        if (!askedAt && now->requested > before.requested) askedAt = s_.clock.nowMs();
         const std::uint64_t waited = s_.clock.nowMs() - askedAt.value_or(start);
-        if (waited >= (askedAt ? kPasteReceiveTimeoutMs : kPasteFetchTimeoutMs) || !s_.failure.stillProducing()) return;
+        if (waited >= (askedAt ? kPasteReceiveTimeoutMs : fetchTimeout) || !s_.failure.stillProducing()) return;
         s_.messages.dispatchFor(kPasteFetchPollInterval);
     }
 }

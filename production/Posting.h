@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -174,6 +175,7 @@ private:
     postingStackT stack_;
     parserT parser_;
     clientDeliveryT client_;
+    std::set<platform::WindowId> pastingWindows_;  // focus windows seen asking for a paste's data
     producerSettingsT settings_;
 };
 

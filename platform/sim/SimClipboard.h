@@ -1,10 +1,13 @@
 #pragma once
 // The simulated clipboard: formats in memory, a sequence number, and ways for a test to make opening
 // it fail, as when another program holds it.
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Clipboard.h"
 
@@ -21,7 +24,12 @@ public:
     bool hasFormat(ClipFormat format) const override;
     std::uint32_t sequenceNumber() const override { return sequence_; }
     std::optional<Fetches> fetches() const override {
-        return reportsFetches_ ? std::optional<Fetches>(fetches_) : std::nullopt;
+        if (!reportsFetches_) return std::nullopt;
+        if (!clock_) return fetches_;
+        // A loaded client: its fetches come lagMs after its paste.
+        const auto told = static_cast<std::uint64_t>(std::count_if(
+            fetchTimes_.begin(), fetchTimes_.end(), [&](std::uint64_t t) { return t + lagMs_ <= clock_(); }));
+        return Fetches{told, receiptsHeld_ ? 0 : told};
     }
 
     // Test side.
@@ -43,9 +51,15 @@ public:
     const std::map<ClipFormat, std::string>& fetch() {
         ++fetches_.requested;
         if (!receiptsHeld_) ++fetches_.received;
+        if (clock_) fetchTimes_.push_back(clock_());
         return formats_;
     }
     void setReportsFetches(bool reports) { reportsFetches_ = reports; }
+    // The client's fetches are told lagMs after it pasted, by the desktop's clock.
+    void setFetchLag(std::function<std::uint64_t()> clock, std::uint64_t lagMs) {
+        clock_ = std::move(clock);
+        lagMs_ = lagMs;
+    }
     // A requester that never reports the data taken in (it reads it and leaves it).
     void setReceiptsHeld(bool held) { receiptsHeld_ = held; }
 
@@ -57,6 +71,9 @@ private:
     bool reportsFetches_ = false;
     bool receiptsHeld_ = false;
     Fetches fetches_;
+    std::function<std::uint64_t()> clock_;
+    std::uint64_t lagMs_ = 0;
+    std::vector<std::uint64_t> fetchTimes_;
     int failuresLeft_ = 0;
     int openAttempts_ = 0;
 };

@@ -368,11 +368,36 @@ TEST_F(ProducerTest, AConfirmedPasteWaitsForTheClientsFetch) {
     // The keystroke pastes nothing in a window that is no text client.
     const platform::WindowId plain = desk_.createWindow({client_.thread, "Plain", {100, 100, 900, 700}, client_.top});
     desk_.setFocus(plain);
+    host_.delivery.focusWindow = plain;
     const std::uint64_t again = desk_.now();
     produce(0, "{PasteText}never fetched{/PasteText}");
     EXPECT_FALSE(producer_.isProducing());
     EXPECT_GE(desk_.now() - again, kPasteFetchTimeoutMs);
     EXPECT_LT(desk_.now() - again, kPasteFetchTimeoutMs + 500);
+}
+
+// A loaded client can lag more than a second behind a paste keystroke: a window seen asking for the
+// data before is given longer to ask.
+TEST_F(ProducerTest, AWindowThatPastedBeforeIsGivenLongerToAskForTheData) {
+    using namespace std::chrono_literals;
+    platform::sim::SimClipboard& clipboard = desk_.clipboard();
+    clipboard.setReportsFetches(true);
+    const auto lagged = [&](std::uint64_t lagMs, const char* longForm) {
+        clipboard.setFetchLag([this] { return desk_.now(); }, lagMs);
+        const std::uint64_t start = desk_.now();
+        produce(0, longForm);
+        return desk_.now() - start;
+    };
+    // Never seen pasting: the production goes on after a second without the fetch.
+    const std::uint64_t unknown = lagged(2500, "{PasteText}first{/PasteText}");
+    EXPECT_GE(unknown, kPasteFetchTimeoutMs);
+    EXPECT_LT(unknown, 2500u);
+    desk_.advance(2000ms);
+    // Seen asking for the data: the next paste waits for its late request.
+    lagged(0, "{PasteText}second{/PasteText}");
+    const std::uint64_t known = lagged(2500, "{PasteText}third{/PasteText}");
+    EXPECT_GE(known, 2500u);
+    EXPECT_LT(known, kPasteFetchKnownClientTimeoutMs);
 }
 
 // A client that asked for the data inserts it only once it has taken it in: what follows the paste
