@@ -520,7 +520,11 @@ std::vector<PlannedKey> InjectionPlanner::planSpareTap(std::uint32_t keycode, st
                                                       SpareKeys& spares, std::uint64_t nowMs) {
     if (!keymap_) return {};
     const ModMasks& masks = keymap_->masks();
-    const std::uint32_t held = typedWithMods & 0xFFu & ~(masks.lock | masks.numLock);  // not the group
+    // The state the key came with counts our own modifiers too (a shortcut's Control of ours still
+    // down when the user's next key came): only those of the user's keys down with it count.
+    std::uint32_t usersModifiers = 0;
+    for (std::uint32_t kc : userDown_) usersModifiers |= keymap_->modifiersOfKey(kc);
+    const std::uint32_t held = typedWithMods & 0xFFu & ~(masks.lock | masks.numLock) & usersModifiers;  // not the group
     const std::uint32_t sym = keymap_->keysym(keycode, group(), held, lockedMods());
     if (sym == 0) return {};
     std::optional<SpareKeys::Use> use = spares.acquire(sym, nowMs, SpareKeys::kNeverReuse);

@@ -303,27 +303,33 @@ TEST_F(InjectionTest, APressWhoseReleaseHasPassedIsATap) {
 }
 
 // A key the user typed during the hold goes out again as a tap, maybe after the user has let go of
-// its modifiers: it keeps the symbol and the shortcut it was typed as.
+// its modifiers: it keeps the symbol and the shortcut it was typed as, with the modifiers of the
+// user's keys the capture has seen down with it (not ours: a Control of ours still down for the
+// shortcut before).
 TEST_F(InjectionTest, ATappedKeyKeepsTheModifiersItWasTypedWith) {
     struct Case {
         const char* what;
-        bool control, shift;    // typed with
-        bool userHoldsControl;  // the left one, as the capture has seen so far
-        std::uint32_t keysym;   // on the spare
-        std::uint32_t around[2];  // modifier keys pressed around the tap
+        bool control, shift;             // in the state the key came with
+        std::uint32_t userHolds[2];      // modifier keys of the user's down, as the capture has seen
+        std::uint32_t keysym;            // on the spare
+        std::uint32_t around[2];         // modifier keys pressed around the tap
     };
     const Case cases[] = {
-        {"a plain key", false, false, false, XKB_KEY_s, {}},
-        {"a shifted character", false, true, false, XKB_KEY_S, {}},
-        {"a shortcut", true, false, false, XKB_KEY_s, {XKB_KEY_Control_L}},
-        {"a shortcut whose key the user holds", true, false, true, XKB_KEY_s, {XKB_KEY_Control_R}},
-        {"a shifted shortcut", true, true, false, XKB_KEY_S, {XKB_KEY_Control_L, XKB_KEY_Shift_L}},
+        {"a plain key", false, false, {}, XKB_KEY_s, {}},
+        {"a shifted character", false, true, {XKB_KEY_Shift_L}, XKB_KEY_S, {}},
+        {"a shortcut", true, false, {XKB_KEY_Control_L}, XKB_KEY_s, {XKB_KEY_Control_R}},
+        {"a shortcut on the right Control", true, false, {XKB_KEY_Control_R}, XKB_KEY_s, {XKB_KEY_Control_L}},
+        {"a shifted shortcut", true, true, {XKB_KEY_Control_L, XKB_KEY_Shift_L}, XKB_KEY_S,
+         {XKB_KEY_Control_R, XKB_KEY_Shift_R}},
+        {"a plain key while a Control of ours was down", true, false, {}, XKB_KEY_s, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         use("us");
         const ModMasks& m = keymap->masks();
-        if (c.userHoldsControl) planner->observe(kcOf(XKB_KEY_Control_L), true);
+        for (std::uint32_t keysym : c.userHolds) {
+            if (keysym != 0) planner->observe(kcOf(keysym), true);
+        }
         const std::uint32_t mods = (c.control ? m.control : 0) | (c.shift ? m.shift : 0);
         std::vector<Step> got = steps(planner->planSpareTap(kc('S'), mods, spares, 1000));
         std::vector<std::uint32_t> around;
