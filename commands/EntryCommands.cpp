@@ -95,7 +95,7 @@ commandResultT EntryCommands::run(std::uint8_t kind, std::uint8_t subKind, const
         case DELETE_HIGHLIGHTED_EXPANSION_KEY: return deleteHighlighted(content, steps);
         case MOVE_HIGHLIGHTED_EXPANSION_KEY: return moveHighlighted(subKind, steps);
         case EDIT_GLOSSARY_INCLUDES_KEY:
-            if (std::optional<std::string> failure = host_.editIncludes(content)) return steps.fail(*failure);
+            if (std::optional<std::string> failure = host_.editIncludes(content)) return steps.report(*failure);
             return commandResultT::Continue;
         case ENRICH_GLOSSARY_KEY: return enrich(content, steps);
         default: return commandResultT::Continue;
@@ -123,7 +123,7 @@ commandResultT EntryCommands::addEntryDialog(const std::string& content, Product
     dialogRequestT request;
     request.dialog = dialogT::AddEntry;
     if (!targetGlossary(args.getText("filename"), request.entry.glossaryPath))
-        return steps.fail(std::string(kCannotFindFile) + args.getText("filename"));
+        return steps.report(std::string(kCannotFindFile) + args.getText("filename"));
     request.entry.longForm = longFormFromClipboard(clipboard_, args.getText("input"), steps.client().executableName);
     request.moveToTop = args.getBool("moveToTop", false);
     request.resumeUponOK = args.getBool("resumeUponOK", false);
@@ -136,7 +136,7 @@ commandResultT EntryCommands::editHighlighted(const std::string& content, Produc
     const bool resume = keyArgsT::parse(content).getBool("resumeUponOK", false);
     const std::optional<entryRefT> entry = host_.highlightedEntry();
     if (!entry) return commandResultT::Continue;
-    if (dynamicRow(entry->row)) return steps.fail(notSupported(kEditNotSupported, false));
+    if (dynamicRow(entry->row)) return steps.report(notSupported(kEditNotSupported, false));
     steps.pushStep(EDIT_GLOSSARY_ENTRY_DIALOG_KEY, 0, editArguments(*entry, resume));
     return commandResultT::Continue;
 }
@@ -150,11 +150,11 @@ commandResultT EntryCommands::editNamed(std::uint8_t kind, const std::string& co
         // boilerplateName is read first and kept when snippetName is absent.
         name = args.getText("snippetName", args.getText("boilerplateName"));
         entry = host_.findSnippet(name);
-        if (!entry) return steps.fail(std::string(kCannotFindSnippet) + name);
+        if (!entry) return steps.report(std::string(kCannotFindSnippet) + name);
     } else {
         name = args.getText("variableName");
         entry = host_.findVariable(name);
-        if (!entry) return steps.fail(std::string(kCannotFindVariable) + name);
+        if (!entry) return steps.report(std::string(kCannotFindVariable) + name);
     }
     steps.pushStep(EDIT_GLOSSARY_ENTRY_DIALOG_KEY, 0, editArguments(*entry, resume));
     return commandResultT::Continue;
@@ -179,7 +179,7 @@ commandResultT EntryCommands::editEntryDialog(const std::string& content, Produc
 commandResultT EntryCommands::deleteHighlighted(const std::string& content, ProductionSteps& steps) {
     const std::optional<entryRefT> entry = host_.highlightedEntry();
     if (!entry) return commandResultT::Continue;
-    if (restrictedRow(entry->row)) return steps.fail(notSupported(kDeleteNotSupported, true));
+    if (restrictedRow(entry->row)) return steps.report(notSupported(kDeleteNotSupported, true));
     dialogRequestT request;
     request.dialog = dialogT::DeleteEntry;
     request.entry = *entry;
@@ -192,7 +192,7 @@ commandResultT EntryCommands::deleteHighlighted(const std::string& content, Prod
 commandResultT EntryCommands::moveHighlighted(std::uint8_t subKind, ProductionSteps& steps) {
     const std::optional<entryRefT> entry = host_.highlightedEntry();
     if (!entry) return commandResultT::Continue;
-    if (restrictedRow(entry->row)) return steps.fail(notSupported(kMoveNotSupported, true));
+    if (restrictedRow(entry->row)) return steps.report(notSupported(kMoveNotSupported, true));
     switch (subKind) {
         case subkind::MoveHighlightedExpansionUp: host_.moveHighlightedEntry(entryMoveT::Up); break;
         case subkind::MoveHighlightedExpansionDown: host_.moveHighlightedEntry(entryMoveT::Down); break;
@@ -210,7 +210,7 @@ commandResultT EntryCommands::enrich(const std::string& content, ProductionSteps
     request.arguments = content;
     request.modal = true;
     if (!targetGlossary(args.getText("filename"), request.entry.glossaryPath))
-        return steps.fail(std::string(kCannotFindFile) + args.getText("filename"));
+        return steps.report(std::string(kCannotFindFile) + args.getText("filename"));
     open(request);
     return commandResultT::Continue;
 }

@@ -9,12 +9,12 @@ commandResultT FormCommands::run(const std::string& content, ProductionSteps& st
     const bool resume = args.getBool("resumeUponOK", false);
     std::string error;
     const std::optional<formT> form = parseFormDefinition(args.getText("xml"), error);
-    if (!form) return steps.fail(error);
+    if (!form) return steps.report(error);
 
     const formAnswerT answer = host_.showForm(*form);
     if (answer.answer != dialogAnswerT::Ok) return commandResultT::Continue;
     // A value that cannot be stored is reported; the form still counts as confirmed.
-    if (std::optional<std::string> failure = store(*form, answer.values, resume)) steps.fail(*failure);
+    if (std::optional<std::string> failure = store(*form, answer.values, resume)) steps.report(*failure);
     if (resume) host_.resume();
     return commandResultT::Continue;
 }

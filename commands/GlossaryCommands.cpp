@@ -62,7 +62,7 @@ commandResultT GlossaryCommands::activate(std::uint8_t subKind, const std::strin
             if (active[i].shortName == content) index = i;
     } else {
         const std::optional<std::string> file = resolveFileName(host_.userFolder(), content);
-        if (!file) return steps.fail(std::string(kCannotFindFile) + content);
+        if (!file) return steps.report(std::string(kCannotFindFile) + content);
         for (std::size_t i = 0; i < active.size() && !index; ++i)
             if (sameFile(active[i].path, *file)) index = i;
     }
@@ -72,7 +72,7 @@ commandResultT GlossaryCommands::activate(std::uint8_t subKind, const std::strin
 
 commandResultT GlossaryCommands::load(const std::string& content, ProductionSteps& steps) {
     const std::optional<std::string> file = resolveFileName(host_.userFolder(), content);
-    if (!file) return steps.fail(std::string(kCannotFindFile) + content);
+    if (!file) return steps.report(std::string(kCannotFindFile) + content);
     // Made current when listed, opened and appended otherwise; recorded among the recent ones.
     host_.loadGlossary(*file);
     return commandResultT::Continue;
@@ -83,7 +83,7 @@ commandResultT GlossaryCommands::view(std::uint8_t subKind, const std::string& c
     request.dialog = dialogT::ViewGlossary;
     if (subKind == subkind::ViewGlossary) {
         const std::optional<std::string> file = resolveFileName(host_.userFolder(), content);
-        if (!file) return steps.fail(std::string(kCannotFindFile) + content);
+        if (!file) return steps.report(std::string(kCannotFindFile) + content);
         request.entry.glossaryPath = *file;
     } else {
         const std::optional<specialGlossaryT> which = specialOf(subKind);

@@ -99,10 +99,10 @@ std::optional<launchPlanT> planLaunch(std::uint8_t subKind, std::string_view con
 commandResultT LaunchCommands::run(std::uint8_t subKind, const std::string& content, ProductionSteps& steps) {
     std::string failure;
     const std::optional<launchPlanT> plan = planLaunch(subKind, content, host_.userFolder(), failure);
-    if (!plan) return steps.fail(failure);
+    if (!plan) return steps.report(failure);
     const std::optional<platform::ProcessId> process = processes_.launch(plan->request);
     // Reported, and never waited for.
-    if (!process) return steps.fail(std::string(kCannotLaunch) + plan->shownName);
+    if (!process) return steps.report(std::string(kCannotLaunch) + plan->shownName);
     if (plan->wait)
         steps.pushStep(WAIT_FOR_PROCESS_TERMINATION_KEY, 0, std::to_string(*process));
     else

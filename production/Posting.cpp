@@ -228,7 +228,7 @@ stepResultT Posting::run(const postedKeyT& step) {
                 s_.host.waitForInputIdle(client_.focusWindow, std::chrono::milliseconds(ms));
             break;
         case WAIT_FOR_PROCESS_TERMINATION_KEY: return waitForProcess(text);
-        case PLAY_CLIPBOARD_KEY: return playClipboard();
+        case PLAY_CLIPBOARD_KEY: return playClipboard(step);
         case COPY_TEXT_TO_CLIPBOARD_KEY: return clipboardWrite(copyTextToClipboard(s_.clipboard, text));
         case COPY_RICH_TEXT_TO_CLIPBOARD_KEY: return clipboardWrite(copyRichTextToClipboard(s_.clipboard, text));
         case COPY_HTML_TO_CLIPBOARD_KEY: return clipboardWrite(copyHtmlToClipboard(s_.clipboard, text));
@@ -259,7 +259,9 @@ stepResultT Posting::transformClipboard(std::uint8_t subKind, const std::string&
 // Executed in this order: copy the selection, transform the clipboard, paste it back. A translation
 // is played rather than pasted, so that the keys and commands of its long form are produced.
 void Posting::transformSelection(std::uint8_t subKind, const std::string& arguments) {
-    push(subKind == subkind::Translate ? PLAY_CLIPBOARD_KEY : PASTE_KEY, 0, std::nullopt);
+    // (subKind 1 of PLAY_CLIPBOARD_KEY: the played long form is the translation.)
+    push(subKind == subkind::Translate ? PLAY_CLIPBOARD_KEY : PASTE_KEY, subKind == subkind::Translate ? 1 : 0,
+         std::nullopt);
     push(TRANSFORM_CLIPBOARD_KEY, subKind, arguments);
     keyArgsT copy;
     copy.setInt("timeout", kDefaultCopyTimeoutMs);
@@ -276,17 +278,17 @@ stepResultT Posting::playExpansion(const postedKeyT& step) {
     const std::optional<keySequenceT> token = parser_.next();
     if (!token) return stepResultT::Continue;
     if (const std::string_view rest = parser_.rest(); !rest.empty())
-        push(PLAY_EXPANSION_KEY, 1, std::string(rest), step.fromOutside);
+        push(PLAY_EXPANSION_KEY, 1, std::string(rest), step.fromOutside, step.translation);
     s_.host.tokenPlayed(*token);
     if (token->keyClass() == KeyClass::Keyboard) {
-        push(PLAY_KEYBOARD_KEY_SEQUENCE_KEY, 0, token->canonicalText(), step.fromOutside);
+        push(PLAY_KEYBOARD_KEY_SEQUENCE_KEY, 0, token->canonicalText(), step.fromOutside, step.translation);
         return stepResultT::Continue;
     }
     if (token->items.empty() || producesNothing(token->kind())) return stepResultT::Continue;
     const keyDefT& item = token->first();
     std::optional<std::string> content;
     if (item.kind == TEXT_KEY || item.takesContent) content = std::string(token->content());
-    push(item.kind, item.subKind, std::move(content), step.fromOutside);
+    push(item.kind, item.subKind, std::move(content), step.fromOutside, step.translation);
     return stepResultT::Continue;
 }
 
@@ -560,7 +562,7 @@ stepResultT Posting::waitForProcess(const std::string& text) {
     return stepResultT::Continue;
 }
 
-stepResultT Posting::playClipboard() {
+stepResultT Posting::playClipboard(const postedKeyT& step) {
     const std::optional<std::string> text = s_.clipboard.readProgramText();
     if (!text) {
         s_.failure.failStep({});
@@ -569,7 +571,7 @@ stepResultT Posting::playClipboard() {
     if (isPlainText(*text))
         push(PASTE_KEY, 0, std::nullopt);
     else
-        push(PLAY_EXPANSION_KEY, 0, *text, true);
+        push(PLAY_EXPANSION_KEY, 0, *text, true, step.subKind == 1);
     return stepResultT::Continue;
 }
 

@@ -31,6 +31,8 @@ struct postedKeyT {
     // The step comes from a long form read from the clipboard (PlayClipboard): text from another
     // program, which never launches programs.
     bool fromOutside = false;
+    // ... and that long form is a translation (Translate plays its result from the clipboard).
+    bool translation = false;
 };
 
 class postingStackT {
@@ -142,8 +144,9 @@ public:
     void pushCopyKeystroke() override;
 
 private:
-    void push(std::uint8_t kind, std::uint8_t subKind, std::optional<std::string> text, bool fromOutside = false) {
-        stack_.push({kind, subKind, std::move(text), fromOutside});
+    void push(std::uint8_t kind, std::uint8_t subKind, std::optional<std::string> text, bool fromOutside = false,
+              bool translation = false) {
+        stack_.push({kind, subKind, std::move(text), fromOutside, translation});
     }
     void pushCombination(std::string_view text) { push(PLAY_KEYBOARD_KEY_SEQUENCE_KEY, 0, std::string(text)); }
     void pushThrottle(int milliseconds) { push(THROTTLE_KEY, 0, std::to_string(milliseconds)); }
@@ -166,7 +169,7 @@ private:
     void windowsMessage(const std::string& arguments);
     stepResultT waitForClipboardChange(const std::string& arguments);
     stepResultT waitForProcess(const std::string& text);
-    stepResultT playClipboard();
+    stepResultT playClipboard(const postedKeyT& step);
     stepResultT clipboardWrite(bool ok);
     stepResultT transformClipboard(std::uint8_t subKind, const std::string& arguments);
     void transformSelection(std::uint8_t subKind, const std::string& arguments);

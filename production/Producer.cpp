@@ -27,6 +27,13 @@ void Producer::Display::showMessage(std::string_view caption, std::string_view t
     routine_.showMessage(caption, text, icon);
 }
 
+void Producer::Display::showContinuing(std::string_view caption, std::string_view text, MessageIcon icon) {
+    ++shown_;
+    producer_.boxKeepsProduction_ = true;
+    routine_.showMessage(caption, text, icon);
+    producer_.boxKeepsProduction_ = false;
+}
+
 Producer::Producer(const platform::Platform& platform, ProducerHost& host, PlaybackLibrary& library,
                    MessageDisplay& display, CommandRunner& commands)
     : platform_(platform),
@@ -266,7 +273,7 @@ stepResultT Producer::runHandler(const postedKeyT& step) {
     if (Posting::handles(step.kind)) return posting_.run(step);
     // Text from another program types and pastes, but never starts programs.
     if (step.kind == SHELL_EXECUTE_KEY && step.fromOutside) {
-        failStep(kOutsideCannotLaunch);
+        failStep(step.translation ? kTranslationCannotLaunch : kOutsideCannotLaunch);
         return stepResultT::Ended;
     }
     if (producesNothing(step.kind)) return stepResultT::Continue;
@@ -318,6 +325,11 @@ void Producer::endProduction() {
 }
 
 void Producer::abortProduction() {
+    if (boxKeepsProduction_) {
+        // The box routine's request before a box that only ends its command: let it pass once.
+        boxKeepsProduction_ = false;
+        return;
+    }
     if (!producing_) return;
     producing_ = false;
     // Nothing of an aborted production reaches the client afterwards.
@@ -340,6 +352,18 @@ void Producer::abortProduction() {
 commandResultT Producer::fail(std::string_view message) {
     display_.showMessage(kExpansionAbortedCaption, message, MessageIcon::Warning);
     return commandResultT::Ended;
+}
+
+commandResultT Producer::report(std::string_view message) {
+    const std::uintptr_t id = productionId_;
+    // The typed-ahead buffer is discarded first, and the keyboard is free while the user
+    // reads the box.
+    typedAhead_.clear();
+    host_.holdKeyboard(false);
+    display_.showContinuing(kExpansionAbortedCaption, message, MessageIcon::Warning);
+    if (!stillCurrent(id)) return commandResultT::Ended;
+    host_.holdKeyboard(true);
+    return commandResultT::Continue;
 }
 
 void Producer::failStep(std::string_view message) {

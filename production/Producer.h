@@ -37,6 +37,10 @@ inline constexpr std::string_view kClipboardWriteFailed = "Failed to write to th
 
 inline constexpr std::string_view kOutsideCannotLaunch =
     "This long form did not come from your glossaries: it cannot launch programs.";
+// A translation comes from a glossary of the user's, but it is played from the clipboard, which any
+// program may change meanwhile.
+inline constexpr std::string_view kTranslationCannotLaunch =
+    "A translation is played from the clipboard, which other programs can change: it cannot launch programs.";
 
 // Where a long form comes from: the user's own glossaries, or another program (the client API's
 // Expand, the clipboard), whose long forms never launch programs.
@@ -90,6 +94,7 @@ public:
     void appendCodePoint(char32_t codePoint) override { playback_.appendCodePoint(codePoint); }
     commandResultT pause(std::chrono::milliseconds duration) override;
     commandResultT fail(std::string_view message) override;
+    commandResultT report(std::string_view message) override;
     clientDeliveryT client() const override { return host_.client(); }
     producerSettingsT settings() const override { return host_.settings(); }
 
@@ -108,6 +113,9 @@ private:
     public:
         explicit Display(Producer& producer, MessageDisplay& routine) : producer_(producer), routine_(routine) {}
         void showMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
+        // The same box, but the production survives it (the program's routine asks for the end of a
+        // running production before every box: that one request is let pass).
+        void showContinuing(std::string_view caption, std::string_view text, MessageIcon icon);
         std::uint64_t shown() const { return shown_; }
 
     private:
@@ -157,6 +165,7 @@ private:
     std::function<void()> endAction_;
     std::uint64_t startedAt_ = 0;
     std::uint64_t shownAtStepStart_ = 0;
+    bool boxKeepsProduction_ = false;  // the next abort request is the box routine's, for a report
 };
 
 }  // namespace tes

@@ -59,7 +59,7 @@ commandResultT BasicCommands::run(std::uint8_t kind, std::uint8_t subKind, const
             std::string invalid;
             const std::vector<char32_t> codePoints = parseUnicodeList(text.value_or(std::string()), &invalid);
             // A number that is no character refuses the whole command.
-            if (!invalid.empty()) return steps.fail(std::string(kInvalidCodePoint) + invalid);
+            if (!invalid.empty()) return steps.report(std::string(kInvalidCodePoint) + invalid);
             for (char32_t cp : codePoints) steps.appendCodePoint(cp);
             if (const int throttle = steps.client().throttle; throttle > 0)
                 steps.pushStep(THROTTLE_KEY, 0, std::to_string(throttle));

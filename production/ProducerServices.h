@@ -159,7 +159,12 @@ public:
     // Pauses the production for that long, then goes on (0: at once). Returns Scheduled.
     virtual commandResultT pause(std::chrono::milliseconds duration) = 0;
     // Shows the message in the "Expansion Aborted" box and ends the production. Returns Ended.
+    // (AbortExpansion: the long form itself asks to end there.)
     virtual commandResultT fail(std::string_view message) = 0;
+    // A command that fails: the message is shown in the "Expansion Aborted" box and only the command
+    // ends; the production goes on with its next step once the box is closed. Returns
+    // Continue, or Ended when the production was ended meanwhile (Escape).
+    virtual commandResultT report(std::string_view message) { return fail(message); }
     // The current client and settings, as the steps read them.
     virtual clientDeliveryT client() const = 0;
     virtual producerSettingsT settings() const = 0;

@@ -102,6 +102,11 @@ public:
         failures.emplace_back(message);
         return commandResultT::Ended;
     }
+    // Only the command ends: the production goes on.
+    commandResultT report(std::string_view message) override {
+        failures.emplace_back(message);
+        return commandResultT::Continue;
+    }
     clientDeliveryT client() const override { return delivery; }
     producerSettingsT settings() const override { return config; }
 };
@@ -178,7 +183,7 @@ TEST_F(CommandsTest, AMissingGlossaryFileIsReported) {
     for (const char* token : {"{ActivateGlossary}no.xglo{/ActivateGlossary}", "{LoadGlossary}no.xglo{/LoadGlossary}",
                               "{ViewGlossary}no.xglo{/ViewGlossary}"}) {
         steps_.failures.clear();
-        EXPECT_EQ(run(token), commandResultT::Ended) << token;
+        EXPECT_EQ(run(token), commandResultT::Continue) << token;
         EXPECT_EQ(steps_.failures, std::vector<std::string>{"Cannot find file: no.xglo"}) << token;
     }
     EXPECT_TRUE(host_.madeCurrent.empty());
@@ -228,7 +233,7 @@ TEST_F(CommandsTest, LaunchPlansStartProgramsWithoutAShellAndOpenTheRestWithTheO
 
 TEST_F(CommandsTest, AFailedLaunchIsReportedAndNeverWaitedFor) {
     desk_.setLaunchHandler([](const platform::LaunchRequest&) { return platform::sim::SimLaunch{false, {}, 0}; });
-    EXPECT_EQ(run("{LaunchWait}filename=\"nosuch\"{/LaunchWait}"), commandResultT::Ended);
+    EXPECT_EQ(run("{LaunchWait}filename=\"nosuch\"{/LaunchWait}"), commandResultT::Continue);
     EXPECT_EQ(steps_.failures, std::vector<std::string>{"Cannot launch: nosuch"});
     EXPECT_TRUE(steps_.pushed.empty());
 }
@@ -357,7 +362,7 @@ TEST_F(CommandsTest, HighlightedRowsThatCannotBeEditedAreRefusedWithTheirMessage
 }
 
 TEST_F(CommandsTest, EditSnippetOpensTheEditDialogOnItsEntryAndResumesAfterOk) {
-    EXPECT_EQ(run("{EditSnippet}snippetName=\"nosuch\"{/EditSnippet}"), commandResultT::Ended);
+    EXPECT_EQ(run("{EditSnippet}snippetName=\"nosuch\"{/EditSnippet}"), commandResultT::Continue);
     EXPECT_EQ(steps_.failures, std::vector<std::string>{"Cannot find snippet name: nosuch"});
     run("{EditBoilerplate}boilerplateName=\"sig\" resumeUponOK=\"yes\"{/EditBoilerplate}");
     ASSERT_EQ(steps_.pushed.size(), 1u);
@@ -441,7 +446,7 @@ TEST_F(CommandsTest, ACancelledFormStoresNothingAndDoesNotResume) {
 }
 
 TEST_F(CommandsTest, AFormThatDoesNotParseIsReportedAndNeverShown) {
-    EXPECT_EQ(run(formCommand("<input type=\"Text\" label=\"L\" name=\"a\"/>", true)), commandResultT::Ended);
+    EXPECT_EQ(run(formCommand("<input type=\"Text\" label=\"L\" name=\"a\"/>", true)), commandResultT::Continue);
     EXPECT_EQ(steps_.failures, std::vector<std::string>{"Invalid Input Type: Text"});
     EXPECT_TRUE(host_.forms.empty());
     EXPECT_EQ(host_.resumed, 0);

@@ -49,6 +49,12 @@ LongFormResolution::LongFormResolution(ResolutionSources& sources, dates::DateTi
 
 void LongFormResolution::resolve(const ResolutionRequest& request, ProductionCollector& out) {
     dates_.resetRegister();
+    // A cycle of snippets (a glossary edited by hand) is refused before anything is typed.
+    if (const auto cycle = findSnippetCycle(sources_.snippets(), request.longForm)) {
+        abort(cycle->message, out);
+        privateVariables_.clear();
+        return;
+    }
     const Outcome outcome = resolveText(request.longForm, false, request.glossary, request.continueFlag, request, out);
     // Held values last while the expansion waits for another form or pick, and end with it.
     if (outcome != Outcome::Paused) privateVariables_.clear();

@@ -134,7 +134,15 @@ void PickItems::build(const adviceInfoT& advice, rankedPairListT& wordList, rank
         case subkind::PickLoop: addPickLoop(trimmed(argument), phrases); break;
         case subkind::PickSnippetLoop: addSnippetLoop(trimmed(argument), phrases); break;
         case subkind::QuickPick: addQuickPick(argument, phrases); break;
-        case subkind::PickExpansion: addPickExpansion(trimmed(argument), words, phrases); break;
+        case subkind::PickExpansion: {
+            // The filename="..." argument, or a bare file name as written by hand.
+            const keyArgsT args = keyArgsT::parse(argument);
+            if (const std::string* file = args.find("filename"); file != nullptr)
+                addPickExpansion(trimmed(*file), words, phrases);
+            else
+                addPickExpansion(trimmed(argument), words, phrases);
+            break;
+        }
         case subkind::PickFile: addFiles(keyArgsT::parse(argument), false, phrases); break;
         case subkind::PickFolder: addFiles(keyArgsT::parse(argument), true, phrases); break;
         case subkind::PickActiveGlossary: addActiveGlossaries(keyArgsT::parse(argument), phrases); break;

@@ -1,5 +1,6 @@
 #include "engine/resolve/SnippetCircularity.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/resolve/ValueText.h"
@@ -40,13 +41,30 @@ Scan scan(const glossaryT* snippets, std::string_view longForm, std::vector<std:
 
 }  // namespace
 
+namespace {
+
+circularityErrorT errorOf(const std::vector<std::string>& chain) {
+    std::string message = "The following snippets circularity was detected:\n";
+    for (const std::string& link : chain) message += "\n" + link;
+    return circularityErrorT{"Invalid Snippet", std::move(message)};
+}
+
+}  // namespace
+
 std::optional<circularityErrorT> checkSnippetCircularity(const glossaryT* snippets, std::string_view name,
                                                          std::string_view longForm) {
     std::vector<std::string> chain{std::string(name)};
     if (scan(snippets, longForm, chain) != Scan::Cycle) return std::nullopt;
-    std::string message = "The following snippets circularity was detected:\n";
-    for (const std::string& link : chain) message += "\n" + link;
-    return circularityErrorT{"Invalid Snippet", std::move(message)};
+    return errorOf(chain);
+}
+
+std::optional<circularityErrorT> findSnippetCycle(const glossaryT* snippets, std::string_view longForm) {
+    if (snippets == nullptr || longForm.find('{') == std::string_view::npos) return std::nullopt;
+    std::vector<std::string> chain;
+    if (scan(snippets, longForm, chain) != Scan::Cycle) return std::nullopt;
+    // The chain from the snippet that is met again.
+    const auto first = std::find(chain.begin(), chain.end(), chain.back());
+    return errorOf(std::vector<std::string>(first, chain.end()));
 }
 
 }  // namespace tes::engine

@@ -20,4 +20,9 @@ struct circularityErrorT {
 std::optional<circularityErrorT> checkSnippetCircularity(const glossaryT* snippets, std::string_view name,
                                                          std::string_view longForm);
 
+// The same check for a long form about to be resolved (any entry's): a cycle among the snippets it
+// inserts (a glossary edited by hand) is found before anything is produced. The chain starts with
+// the first snippet of the cycle's path.
+std::optional<circularityErrorT> findSnippetCycle(const glossaryT* snippets, std::string_view longForm);
+
 }  // namespace tes::engine

@@ -1,6 +1,9 @@
 #include "glossary/gui/EntryEditorForm.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <memory>
+#include <QPointer>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -10,12 +13,15 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "base/Case.h"
+#include "engine/KeyboardHook.h"
+#include "engine/gui/RecordKeyForm.h"
+#include "production/gui/LongFormEditor.h"
+#include "settings/TesOptions.h"
 #include "base/Text.h"
 #include "glossary/GlossaryIO.h"
 #include "production/KeyDef.h"
@@ -45,50 +51,6 @@ std::string lowerAscii(std::string text) {
 }
 
 }  // namespace
-
-int virtualKeyOfQtKey(int qtKey) {
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) return qtKey;
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
-    static constexpr std::pair<int, int> named[] = {
-        {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},     {Qt::Key_Return, 13},   {Qt::Key_Enter, 13},
-        {Qt::Key_Pause, 19},    {Qt::Key_Escape, 27}, {Qt::Key_Space, 32},    {Qt::Key_PageUp, 33},
-        {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},    {Qt::Key_Home, 36},     {Qt::Key_Left, 37},
-        {Qt::Key_Up, 38},       {Qt::Key_Right, 39},  {Qt::Key_Down, 40},     {Qt::Key_Print, 44},
-        {Qt::Key_Insert, 45},   {Qt::Key_Delete, 46}, {Qt::Key_Menu, 93},
-    };
-    for (const auto& [qt, vk] : named)
-        if (qt == qtKey) return vk;
-    return 0;
-}
-
-HotkeyRecorder::HotkeyRecorder(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(tr("Record a Hotkey"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Press the key combination of the hotkey."), this));
-    auto* cancel = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    cancel->button(QDialogButtonBox::Cancel)->setFocusPolicy(Qt::NoFocus);
-    connect(cancel, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(cancel);
-}
-
-void HotkeyRecorder::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers held = event->modifiers();
-    if (event->key() == Qt::Key_Escape && (held & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        reject();
-        return;
-    }
-    KeyModifiers modifiers;
-    modifiers.ctrl = (held & Qt::ControlModifier) != 0;
-    modifiers.alt = (held & Qt::AltModifier) != 0;
-    modifiers.win = (held & Qt::MetaModifier) != 0;
-    modifiers.shift = (held & Qt::ShiftModifier) != 0;
-    const int vk = virtualKeyOfQtKey(event->key());
-    // Modifiers alone, or a key that only types text, wait for more.
-    const std::string name = vk != 0 ? keyCombinationName(vk, false, modifiers) : std::string();
-    if (name.empty()) return;
-    combination_ = name;
-    accept();
-}
 
 std::string entryEditorCaption(entryEditorModeT mode, const std::string& targetFile) {
     switch (mode) {
@@ -124,13 +86,34 @@ std::string richTextDisplayForm(std::string_view longForm) {
 }
 
 EntryEditorForm::EntryEditorForm(GlossaryMaint& maint, shortFormComputerT* computer, entryEditorRequestT request,
-                                 QWidget* parent, dateTimeContextT dateTimes)
-    : QDialog(parent), maint_(maint), computer_(computer), request_(std::move(request)) {
+                                 QWidget* parent, dateTimeContextT dateTimes, entryEditorServicesT services)
+    : QDialog(parent), maint_(maint), computer_(computer), request_(std::move(request)), services_(std::move(services)) {
     type_ = typeOf(maint_.pool(), request_.file);
     setWindowTitle(qText(entryEditorCaption(request_.mode, request_.targetFile)));
     setObjectName("TMaintainEntryForm");
 
-    long_ = new QPlainTextEdit(this);
+    long_ = new LongFormEditor(this);
+    // The [Viewer] font and colours.
+    {
+        const viewerOptionsT& viewer = options().viewer;
+        longFormStyleT style;
+        style.fontName = viewer.fontName;
+        style.fontSize = viewer.fontSize;
+        style.bold = viewer.fontStyle.bold;
+        style.stringKey = viewer.stringKeyColor;
+        style.hardwareKey = viewer.hardwareKeyboardKeyColor;
+        style.compoundKey = viewer.compoundKeyboardKeyColor;
+        style.metaKey = viewer.metaKeyColor;
+        style.metaKeyData = viewer.metaKeyDataColor;
+        style.dateTimeKey = viewer.dateTimeKeyColor;
+        style.dateTimeKeyData = viewer.dateTimeKeyDataColor;
+        style.directiveKey = viewer.directiveKeyColor;
+        style.wrapKey = viewer.wrapKeyColor;
+        long_->setLongFormStyle(style);
+    }
+    if (services_.editSnippet)
+        long_->editSnippet = [this](const std::string& name) { services_.editSnippet(name, this); };
+    if (services_.viewPick) long_->viewPick = [this](const std::string& name) { services_.viewPick(name, this); };
     long_->setObjectName("longForm");
     long_->setTabChangesFocus(true);
     short_ = new QLineEdit(this);
@@ -150,10 +133,14 @@ EntryEditorForm::EntryEditorForm(GlossaryMaint& maint, shortFormComputerT* compu
         record->setAutoDefault(false);
         record->setEnabled(editing());
         connect(record, &QPushButton::clicked, this, [this] {
-            HotkeyRecorder recorder(this);
-            if (recorder.exec() == QDialog::Accepted) short_->setText(qText(recorder.combination()));
+            // The program's key recorder: key ups, so that lone modifiers, Ctrl+/ and keys that are hotkeys
+            // already can be recorded.
+            engine::gui::RecordKeyForm recorder(engine::RecordDirection::KeyUp, services_.hook, this);
+            if (recorder.exec() == QDialog::Accepted)
+                if (const std::optional<std::string> key = recorder.result()) short_->setText(qText(*key));
         });
         shortRow->addWidget(record);
+        QWidget::setTabOrder(short_, record);  // the button follows its field
     }
     moveToTop_ = new QCheckBox(tr("Move to top"), this);
     moveToTop_->setChecked(request_.moveToTop);
@@ -178,10 +165,28 @@ EntryEditorForm::EntryEditorForm(GlossaryMaint& maint, shortFormComputerT* compu
 
     // The menus have no mnemonics or shortcuts: every key stays with the editors.
     auto* menus = new QMenuBar(this);
+    commandMenuContextT commands = services_.commands;
+    commands.recordKey = [this](QWidget* owner) -> std::optional<std::string> {
+        engine::gui::RecordKeyForm recorder(engine::RecordDirection::KeyDown, services_.hook, owner);
+        if (recorder.exec() != QDialog::Accepted) return std::nullopt;
+        return recorder.result();
+    };
+    commandMenus_ = new CommandMenus(*long_, std::move(commands), this);
+    commandMenus_->addKeyAndCommandMenus(*menus);
+    // Record in Client: the editor stays on top and takes the keys typed in the client (the hook's
+    // key listener), as keys or as text.
+    QAction* inClient = commandMenus_->keyMenu().addAction(tr("Record in Client"));
+    inClient->setObjectName("RecordInClient");
+    inClient->setCheckable(true);
+    inClient->setEnabled(services_.hook != nullptr);
+    connect(inClient, &QAction::toggled, this, [this](bool on) { recordInClient(on); });
+    commandMenus_->keyMenu().addSeparator();
+    commandMenus_->addPrettifyItem(commandMenus_->keyMenu());
     dateTimeMenus_ = new DateTimeMenus(*menus, std::move(dateTimes), [this](const std::string& keys) {
         long_->insertPlainText(qText(keys));
         long_->setFocus();
     });
+    commandMenus_->addDirectiveMenu(*menus);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menus);
@@ -198,9 +203,9 @@ EntryEditorForm::EntryEditorForm(GlossaryMaint& maint, shortFormComputerT* compu
             shown.shortForm = normalizeShortForm(type_, shown.shortForm.empty() ? shown.longForm : shown.shortForm);
         shown.longForm = shown.shortForm;
         long_->setEnabled(false);
-        connect(short_, &QLineEdit::textChanged, long_, &QPlainTextEdit::setPlainText);
+        connect(short_, &QLineEdit::textChanged, long_, &QTextEdit::setPlainText);
     }
-    long_->setPlainText(qText(shown.longForm));
+    long_->setLongForm(shown.longForm);
     // Hotkeys as given, every other type in lower case.
     const bool hotkeys = type_ == glossaryTypeT::HOTKEY_GLOSSARY_TYPE;
     short_->setText(qText(hotkeys ? shown.shortForm : lowerAscii(shown.shortForm)));
@@ -208,6 +213,9 @@ EntryEditorForm::EntryEditorForm(GlossaryMaint& maint, shortFormComputerT* compu
     const bool longFormEditable = editing() && !shield;
     dateTimeMenus_->dateMenu().menuAction()->setEnabled(longFormEditable);
     dateTimeMenus_->timeMenu().menuAction()->setEnabled(longFormEditable);
+    commandMenus_->keyMenu().menuAction()->setEnabled(longFormEditable);
+    commandMenus_->commandMenu().menuAction()->setEnabled(longFormEditable);
+    commandMenus_->directiveMenu().menuAction()->setEnabled(longFormEditable);
     if (!editing()) {
         long_->setReadOnly(true);
         short_->setReadOnly(true);
@@ -217,13 +225,49 @@ EntryEditorForm::EntryEditorForm(GlossaryMaint& maint, shortFormComputerT* compu
     long_->setFocus();
 }
 
+EntryEditorForm::~EntryEditorForm() {
+    if (recordingInClient_ && services_.hook != nullptr) services_.hook->clearKeyListener();
+}
+
+void EntryEditorForm::recordInClient(bool on) {
+    if (services_.hook == nullptr || on == recordingInClient_) return;
+    recordingInClient_ = on;
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown) show();
+    if (!on) {
+        services_.hook->clearKeyListener();
+        return;
+    }
+    QPointer<LongFormEditor> editor(long_);
+    // The hook hears the server's keys on a connection of its own: the Return that chose this item
+    // may reach it after the item turned recording on. Keys of the first 300 ms are not the user's
+    // typing in the client (who has to go there first).
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    services_.hook->setKeyListener([editor, started](std::string_view name, std::string_view chars) {
+        if (started->elapsed() < 300) return;
+        const std::string key(name), text(chars);
+        QMetaObject::invokeMethod(
+            editor,
+            [editor, key, text] {
+                if (!editor) return;
+                if (!text.empty() && (key.empty() || key.size() == 1))
+                    editor->insertPlainText(qText(text));
+                else if (!key.empty())
+                    editor->insertRecordedKey(key);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 bool EntryEditorForm::computesShortForms() const {
     return computer_ != nullptr && editing() &&
            (type_ == glossaryTypeT::W_N_P_GLOSSARY_TYPE || type_ == glossaryTypeT::SINGLES_GLOSSARY_TYPE);
 }
 
 std::string EntryEditorForm::computedShortForm(bool identifier) const {
-    const std::string longForm = programText(long_->toPlainText());
+    const std::string longForm = long_->longForm();
     std::string computed = identifier ? computer_->computeIdentifier(longForm) : computer_->compute(longForm);
     if (type_ == glossaryTypeT::SINGLES_GLOSSARY_TYPE && computed.size() > 1) computed.resize(1);
     return computed;
@@ -236,7 +280,7 @@ void EntryEditorForm::recordAutomaticShortForm() {
 }
 
 entryFormsT EntryEditorForm::forms() const {
-    entryFormsT forms{programText(short_->text()), programText(long_->toPlainText()), programText(display_->text())};
+    entryFormsT forms{programText(short_->text()), long_->longForm(), programText(display_->text())};
     if (type_ == glossaryTypeT::HOTKEY_GLOSSARY_TYPE) {
         const std::string combination = normalizeShortForm(type_, forms.shortForm);
         if (!combination.empty()) forms.shortForm = combination;

@@ -80,7 +80,7 @@ bool openEntryEditor(const maintDialogContextT& context, const entryEditorReques
             return false;
         }
     }
-    auto* editor = new EntryEditorForm(context.maint, context.shortForms, request, context.owner);
+    auto* editor = new EntryEditorForm(context.maint, context.shortForms, request, context.owner, {}, context.entryEditor);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     if (afterOk) QObject::connect(editor, &QDialog::accepted, editor, std::move(afterOk));
     if (!modal) {

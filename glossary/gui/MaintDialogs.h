@@ -21,6 +21,8 @@ struct maintDialogContextT {
     std::function<std::string(const std::string& title, glossaryTypeT type)> chooseNewFile;
     // A glossary was created or changed as a whole (the viewer or the active list show it).
     std::function<void(const std::string& file)> glossaryWritten;
+    // The entry editor's recorder and command menu (the keyboard hook, the dialogs' lists).
+    entryEditorServicesT entryEditor;
 };
 
 // The entry editor. Modal: returns whether the user confirmed and the operation succeeded. Modeless:

@@ -1,11 +1,15 @@
 #include "host/gui/MaintDialogHost.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
+#include "commands/gui/FormGui.h"
+#include "base/Text.h"
 #include "glossary/PairDef.h"
 #include "glossary/gui/MaintUi.h"
 #include "host/core/HostCore.h"
+#include "production/gui/FormEditor.h"
 #include "settings/TesOptions.h"
 
 namespace tes::host {
@@ -38,8 +42,68 @@ MaintDialogHost::~MaintDialogHost() {
 }
 
 gui::maintDialogContextT MaintDialogHost::context() {
-    gui::maintDialogContextT c{core_.maint(), &core_.shortForms(), owner_, {}, {}, {}};
+    gui::maintDialogContextT c{core_.maint(), &core_.shortForms(), owner_, {}, {}, {}, {}};
     c.glossaryWritten = [this](const std::string&) { core_.windows().refreshTables(); };
+    // The entry editor's Record Key dialog is the keyboard hook's recorder; its command dialogs list
+    // the special glossaries' names and write names relative to the user folder.
+    c.entryEditor.hook = &core_.hook();
+    gui::commandInputContextT& inputs = c.entryEditor.commands.inputs;
+    inputs.userFolder = core_.glossaries().pool.settings().folders.userFolder;
+    auto namesOf = [this](glossaryT* (specialGlossariesT::*which)() const) {
+        return [this, which] {
+            std::vector<std::string> names;
+            if (const glossaryT* glossary = (core_.glossaries().special.*which)())
+                for (int i = 0; i < glossary->pairs.count(); ++i) {
+                    std::string name(glossary->pairs.at(i)->shortView());
+                    if (names.empty() || names.back() != name) names.push_back(std::move(name));
+                }
+            return names;
+        };
+    };
+    inputs.snippetNames = namesOf(&specialGlossariesT::snippets);
+    inputs.variableNames = namesOf(&specialGlossariesT::variables);
+    inputs.pickNames = namesOf(&specialGlossariesT::picks);
+    // The form editor's preview is the run-time form dialog, centred on the editor, storing nothing.
+    c.entryEditor.commands.formEditor = [](const std::optional<std::string>& definition, QWidget* owner) {
+        return gui::editFormDefinition(definition, owner, [](const formT& form, QWidget* editor) {
+            commands::gui::FormGui preview(form, editor);
+            preview.centreOn(editor->frameGeometry());
+            preview.exec();
+        });
+    };
+    // Edit Snippet: the named snippet in the entry editor; View Pick: the items of the named pick.
+    c.entryEditor.editSnippet = [this](const std::string& name, QWidget* owner) {
+        const glossaryT* snippets = core_.glossaries().special.snippets();
+        int index = 0;
+        if (snippets == nullptr || !snippets->pairs.findShort(name, anyIncludeIndex, index)) {
+            core_.messageBox().showMessage("Cannot Edit Snippet", "Cannot find snippet name: " + name, MessageIcon::Error);
+            return;
+        }
+        const pairT& pair = *snippets->pairs.at(index);
+        gui::entryEditorRequestT request;
+        request.mode = gui::entryEditorModeT::Edit;
+        request.file = pair.includeIndex() >= 0 && pair.includeIndex() < snippets->hierarchy.count()
+                           ? snippets->hierarchy.path(pair.includeIndex())
+                           : snippets->fileName;
+        request.entry = {std::string(pair.shortView()), std::string(pair.longView()), std::string(pair.displayView())};
+        gui::maintDialogContextT inner = context();
+        inner.owner = owner;
+        gui::openEntryEditor(inner, request, true);
+    };
+    c.entryEditor.viewPick = [this](const std::string& name, QWidget* owner) {
+        const glossaryT* picks = core_.glossaries().special.picks();
+        int index = 0;
+        if (picks == nullptr || !picks->pairs.findShort(name, anyIncludeIndex, index)) {
+            core_.messageBox().showMessage("Cannot View Pick", "Cannot find pick name: " + name, MessageIcon::Error);
+            return;
+        }
+        QStringList items;
+        for (; index < picks->pairs.count() && picks->pairs.at(index)->shortView() == name; ++index)
+            items << QString::fromStdString(toUtf8(picks->pairs.at(index)->longView()));
+        QMessageBox box(QMessageBox::Information, "Pick " + QString::fromStdString(toUtf8(name)), items.join("\n"),
+                        QMessageBox::Ok, owner);
+        box.exec();
+    };
     return c;
 }
 

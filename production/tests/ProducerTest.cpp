@@ -665,6 +665,24 @@ TEST_F(ProducerTest, ATranslatedSelectionIsPlayedSoThatItsKeysAreKeys) {
     producer_.transformCache().setGlossaries(nullptr);
 }
 
+TEST_F(ProducerTest, ATranslationThatLaunchesIsRefusedAsATranslation) {
+    struct Launching : TranslationGlossaries {
+        translationLookupT lookUp(std::string_view, std::string_view text) override {
+            if (text != "run") return {};
+            return {translationLookupT::Outcome::Found, "x{LaunchExe}filename=\"mine\"{/LaunchExe}"};
+        }
+    } glossaries;
+    producer_.transformCache().setGlossaries(&glossaries);
+    setText("run");
+    desk_.editBox(client_.edit)->selectAll();
+    produce(0, "{Translate}{/Translate}");
+    EXPECT_TRUE(commands_.calls.empty());
+    ASSERT_EQ(display_.shown.size(), 1u);
+    // It did come from the user's glossary: the message says why it is refused all the same.
+    EXPECT_EQ(display_.shown[0].text, kTranslationCannotLaunch);
+    producer_.transformCache().setGlossaries(nullptr);
+}
+
 TEST_F(ProducerTest, AClipboardThatCannotBeOpenedEndsTheProduction) {
     desk_.clipboard().setHeldByOtherProgram(true);
     produce(0, "{PasteText}x{/PasteText}{ActivateTessary}");
@@ -752,8 +770,9 @@ TEST(UnicodeListTest, NumbersThatAreNoCharacterAreReported) {
 }
 
 TEST_F(ProducerTest, TheUnicodeCommandRefusesNumbersThatAreNoCharacter) {
+    // Only the command ends: the production goes on after the box.
     produce(0, "a{Unicode}U+41,U+110000{/Unicode}b");
-    EXPECT_EQ(text(), "a");
+    EXPECT_EQ(text(), "ab");
     ASSERT_EQ(display_.shown.size(), 1u);
     EXPECT_EQ(display_.shown[0].text, std::string(kInvalidCodePoint) + "U+110000");
 }

@@ -117,7 +117,8 @@ cmds() { "$tool" --glossary "$data/commands/Commands.xglo" "$@"; }
 out=$(cmds 'zqlw;'); [ "$out" = "ab " ] || fail "the production did not go on after the launched program ended: [$out]"
 out=$(cmds 'zqlw;{Escape}x' 2>/dev/null); [ "$out" = "ax" ] || fail "Escape did not end the wait and the expansion: [$out]"
 err=$(cmds 'zqlf;' 2>&1 >/dev/null); out=$(cmds 'zqlf;' 2>/dev/null)
-[ "$out" = "a" ] || fail "a failed launch was waited for or went on: [$out]"
+# Only the command ends: the production goes on after the box.
+[ "$out" = "ab " ] || fail "a failed launch was waited for, or the production did not go on: [$out]"
 grep -q '^Expansion Aborted: Cannot launch: no-such-program-zq$' <<<"$err" || fail "a failed launch was not reported: $err"
 out=$(cmds --window 'zqmx;')
 [ "$out" = "$(printf 'max \nwindow: maximized 0,0 1920x1040')" ] || fail "MaximizeClient printed: [$out]"
@@ -126,12 +127,29 @@ out=$(cmds 'zqhi;zqhi;'); [ "$out" = "hello hello " ] || fail "automatic spaces 
 out=$(cmds 'zqts;zqhi;zqhi;'); [ "$out" = "hellohello" ] || fail "ToggleSpacing did not turn automatic spaces off: [$out]"
 out=$(cmds 'zquc;'); [ "$out" = "☺Ωé " ] || fail "Unicode typed: [$out]"
 err=$(cmds 'zqub;' 2>&1 >/dev/null); out=$(cmds 'zqub;' 2>/dev/null)
-[ "$out" = "x" ] || fail "Unicode with a number that is no character typed: [$out]"
+[ "$out" = "xy " ] || fail "Unicode with a number that is no character typed, or ended the production: [$out]"
 grep -q 'Expansion Aborted: Unicode: not a character: U+110000' <<<"$err" || fail "no box for U+110000: $err"
 out=$(cmds 'zqai;'); [ "$out" = "ok " ] || fail "ActivateGlossaryAtIndex 9 of 1 did something: [$out]"
 err=$(cmds --answer ok 'zqae;' 2>&1 >/dev/null)
 grep -q '^Add Glossary Entry: .*Commands.xglo -> OK$' <<<"$err" || fail "the add-entry dialog was not answered: $err"
 err=$(cmds 'zqae;' 2>&1 >/dev/null); grep -q -- '-> Cancel$' <<<"$err" || fail "a dialog without an answer was not cancelled: $err"
+# A command that fails ends only itself: the production goes on after the box.
+for entry in zqga zqgl zqgv zqsm zqvm zqgi zqad; do
+    err=$(cmds "$entry;" 2>&1 >/dev/null); out=$(cmds "$entry;" 2>/dev/null)
+    [ "$out" = "ab " ] || fail "$entry: the production did not go on after the failed command: [$out]"
+    grep -q '^Expansion Aborted: ' <<<"$err" || fail "$entry: no box: $err"
+done
+grep -q 'Cannot find file: zl-no-such-glossary.xglo' <<<"$(cmds 'zqga;' 2>&1 >/dev/null)" || fail "ActivateGlossary's box"
+grep -q 'Cannot find snippet name: zl-none' <<<"$(cmds 'zqsm;' 2>&1 >/dev/null)" || fail "EditSnippet's box"
+grep -q 'Cannot find variable name: zl-none' <<<"$(cmds 'zqvm;' 2>&1 >/dev/null)" || fail "EditVariable's box"
+# AbortExpansion still ends the production there.
+out=$(cmds 'zqab;' 2>/dev/null); [ "$out" = "a" ] || fail "AbortExpansion did not end the production: [$out]"
+# PickExpansion with its filename= argument, and with a bare file name.
+for entry in zqpx zqpb; do
+    out=$(cmds --show "$entry;" 2>&1)
+    grep -q 'Cannot find file' <<<"$out" && fail "$entry: the pick glossary was not found: $out"
+    grep -Eq '^    2    Kind regards,$' <<<"$out" || fail "$entry: no pick items shown: $out"
+done
 "$tool" --answer maybe x >/dev/null 2>&1; [ $? -eq 2 ] || fail "a bad --answer is not a usage error"
 "$tool" --field first=Ann x >/dev/null 2>&1; [ $? -eq 2 ] || fail "a --field before any --answer is not a usage error"
 
@@ -147,7 +165,8 @@ out=$(cmds --answer ok --field 'first={Tab}<b>' 'zqfm;' 2>/dev/null)
 out=$(cmds --answer cancel --field first=Ann 'zqfm;' 2>/dev/null)
 [ "$out" = "Dear " ] || fail "a cancelled form went on: [$out]"
 err=$(cmds 'zqfb;' 2>&1 >/dev/null); out=$(cmds 'zqfb;' 2>/dev/null)
-[ "$out" = "a" ] || fail "a form that does not parse went on: [$out]"
+# The rest waits for a resume that never comes; the production itself ends normally.
+[ "$out" = "a " ] || fail "a form that does not parse went on: [$out]"
 grep -q '^Expansion Aborted: Invalid Input Type: Text$' <<<"$err" || fail "no box for a bad input type: $err"
 # A password reaches the text but never the variable glossary on disk, nor the echo.
 user=$(mktemp -d)

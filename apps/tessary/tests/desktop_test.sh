@@ -29,6 +29,11 @@
 # maint: the current glossary has a bad line: the program asks (a real question box) and opens it after
 # the user answers Yes; a long form opens the entry editor, the user types an entry into it, and its
 # short form then expands in the client (screenshots of the question and of the editor).
+# editor: a long form opens Add Glossary Entry; the user types text, inserts a Wait through the
+# command menu (Command > Wait > 1 Second, by the keyboard once the menu bar is clicked), changes it
+# with Edit Command in the editor's context menu and its dialog (700 ms), types more, records F5 with
+# Key > Record a Key... (the keyboard hook's recorder), types a short form and OK; the entry is in the glossary and expands in the client with the wait between its two
+# texts (screenshots of the coloured editor, the menu and the Wait dialog).
 # terminal: a long form that a text editor would get pasted arrives whole in xterm (Ctrl+V does not
 # paste in terminals: the shipped settings type it there), and Enter typed during it after it.
 # input: a click in the client during a production never reaches it (one after it does); with a slow
@@ -73,6 +78,12 @@ entries="$entries\n<data short=\"qqterm\" long=\"{Wait}600{/Wait}$long2k\" />"
 entries="$entries\n<data short=\"qqidle\" long=\"${long30}{WaitForInputIdle}20000{/WaitForInputIdle}{MaximizeClient}\" />"
 sed -i "s|</entries>|${entries}\n</entries>|" "$user/Glossary/English.xglo"
 grep -q 'short="qqlong"' "$user/Glossary/English.xglo" || fail "test entries not added"
+if [ "$mode" = editor ]; then
+  entries='<data short="zqadd" long="{AddGlossaryEntryDialog}{/AddGlossaryEntryDialog}" />'
+  entries="$entries"'\n<data short="zqhk" long="{AddGlossaryEntryDialog}filename=\&quot;Glossary/#Hotkeys.xglo\&quot;{/AddGlossaryEntryDialog}" />'
+  sed -i "s|</entries>|${entries}\n</entries>|" "$user/Glossary/English.xglo"
+  grep -q 'short="zqhk"' "$user/Glossary/English.xglo" || fail "the hotkey entry's opener was not added"
+fi
 if [ "$mode" = maint ]; then
   # Real message boxes: the user answers them.
   unset TESSARY_MESSAGE_BOXES
@@ -721,6 +732,125 @@ if [ "$mode" = maint ]; then
   xdotool type --delay 20 'zqed]'
   wait_for 10 text_is 'thanks 42 added in the editor ' || fail "zqed] gave '$(text)'"
   echo "ok: the new entry expands in the client"
+fi
+
+if [ "$mode" = editor ]; then
+  glossary="$user/Glossary/English.xglo"
+  xdotool type --delay 20 'zqadd]'
+  editor='Add Glossary Entry'
+  wait_for 20 window_active "$editor" || fail "zqadd] did not open the entry editor (client: '$(text)')"
+  xdotool type --delay 30 'before'
+  # The command menu: a click on the menu bar's first title (Key), then the keyboard.
+  sleep 0.5  # the dialog settles where the window manager puts it
+  xdotool mousemove --window "$(window_named "$editor")" 18 10 click 1
+  sleep 0.5
+  xdotool key Right
+  sleep 0.3
+  xdotool key Up Up Up Right  # from the bottom: Other Commands, Volume, Wait
+  sleep 0.3
+  screenshot tessary-command-menu.png
+  xdotool key Down Down Down Return
+  sleep 0.5
+  # Edit Command: the line of the command selected, the context menu's first item.
+  xdotool key shift+Home
+  sleep 0.2
+  xdotool key Menu
+  sleep 0.5
+  xdotool key Down Return
+  wait_for 10 window_active 'Wait Command Input' || fail "Edit Command did not open the Wait dialog"
+  screenshot tessary-wait-dialog.png
+  xdotool key ctrl+a
+  xdotool type --delay 30 '700'
+  xdotool key Return
+  dialog_gone() { [ -z "$(window_named 'Wait Command Input')" ]; }
+  wait_for 10 dialog_gone || fail "the Wait dialog stayed open after Return"
+  wait_for 10 window_active "$editor" || fail "the entry editor did not get the keyboard back"
+  sleep 0.3
+  xdotool key End Return
+  xdotool type --delay 30 'after'
+  # Key > Record a Key...: the program's key recorder takes the key from the keyboard hook.
+  xdotool mousemove --window "$(window_named "$editor")" 18 10 click 1
+  sleep 0.5
+  xdotool key Down Return
+  wait_for 10 window_active 'Record a Key' || fail "Record a Key... did not open the recorder"
+  sleep 0.3
+  xdotool key F5
+  sleep 0.5
+  screenshot tessary-record-key.png
+  xdotool key Return
+  recorder_gone() { [ -z "$(window_named 'Record a Key')" ]; }
+  wait_for 10 recorder_gone || fail "the recorder stayed open after Return"
+  wait_for 10 window_active "$editor" || fail "the entry editor did not get the keyboard back"
+  sleep 0.3
+  screenshot tessary-long-form-editor.png
+  xdotool key Tab End
+  for _ in $(seq 30); do xdotool key BackSpace; done
+  xdotool type --delay 30 'zqwt'
+  xdotool key Return
+  editor_gone() { [ -z "$(window_named "$editor")" ]; }
+  wait_for 10 editor_gone || fail "the entry editor stayed open after OK"
+  grep -q 'short="zqwt" long="before&#xA;{Wait}700{/Wait}&#xA;after{F5}"' "$glossary" ||
+    fail "the editor's entry is not in $glossary: $(grep 'zqwt' "$glossary")"
+  echo "ok: the entry typed with the command menu and the Wait dialog is in the glossary"
+  wait_for 20 bring_client_to_front || fail "the test client did not come back to the front"
+  xdotool type --delay 20 'zqwt]'
+  # (whether the engine capitalizes the expansion after the user came back from another window is
+  # its own business)
+  first_part() { case "$(text)" in "thanks before" | "thanks Before") return 0 ;; esac; return 1; }
+  # (F5 ends the long form: no space is added after a key)
+  whole() { case "$(text)" in "thanks beforeafter" | "thanks Beforeafter") return 0 ;; esac; return 1; }
+  wait_for 10 first_part || fail "zqwt] gave '$(text)' before the wait"
+  sleep 0.3
+  first_part || fail "the wait did not hold the rest back: '$(text)'"
+  wait_for 10 whole || fail "zqwt] gave '$(text)'"
+  echo "ok: the new entry expands in the client with its wait"
+  # Record a Hotkey: Ctrl+/ (which the old recorder could not take) recorded through the keyboard hook.
+  xdotool type --delay 20 ' zqhk]'
+  wait_for 20 window_active "$editor" || fail "zqhk] did not open the entry editor"
+  xdotool type --delay 30 'hotkey text'
+  xdotool key Tab Tab space
+  wait_for 10 window_active 'Record a Hotkey' || fail "the record button did not open Record a Hotkey"
+  sleep 0.3
+  # (as a hand does it: the slash goes up before Control; xdotool key would let Control go first)
+  xdotool keydown ctrl keydown slash keyup slash keyup ctrl
+  sleep 0.5
+  screenshot tessary-record-hotkey.png
+  xdotool key Return
+  hotkey_recorder_gone() { [ -z "$(window_named 'Record a Hotkey')" ]; }
+  wait_for 10 hotkey_recorder_gone || fail "the hotkey recorder stayed open after Return"
+  wait_for 10 window_active "$editor" || fail "the entry editor did not get the keyboard back"
+  sleep 0.3
+  xdotool key Return
+  wait_for 10 editor_gone || fail "the hotkey entry editor stayed open after OK"
+  hotkey_saved() { grep -q 'short="Ctrl /" long="hotkey text"' "$user/Glossary/#Hotkeys.xglo"; }
+  wait_for 10 hotkey_saved ||
+    fail "the recorded hotkey is not in the hotkey glossary: $(grep "hotkey text" -r "$user" | head -3)"
+  echo "ok: Record a Hotkey records Ctrl+/ from the keyboard hook"
+  # Key > Record in Client: the keys typed in the client go into the long form as well.
+  wait_for 20 bring_client_to_front || fail "the test client did not come back to the front"
+  xdotool type --delay 20 ' zqadd]'
+  wait_for 20 window_active "$editor" || fail "zqadd] did not open the entry editor again"
+  sleep 0.5
+  xdotool mousemove --window "$(window_named "$editor")" 18 10 click 1
+  sleep 0.5
+  xdotool key Down Down Down Down Return
+  sleep 0.5
+  before_recording=$(text)
+  wait_for 20 bring_client_to_front || fail "the client did not come to the front for the recording"
+  xdotool type --delay 40 '42'  # (digits: no automatic capital, whose production would hold the keys)
+  xdotool key Tab
+  sleep 0.5
+  wait_for 20 window_active "$editor" || fail "the entry editor did not come back"
+  screenshot tessary-record-in-client.png
+  xdotool key Tab End
+  for _ in $(seq 30); do xdotool key BackSpace; done
+  xdotool type --delay 30 'zqrc'
+  xdotool key Return
+  wait_for 10 editor_gone || fail "the entry editor stayed open after OK"
+  recorded_saved() { grep -q 'short="zqrc" long="42{Tab}"' "$glossary"; }
+  wait_for 10 recorded_saved || fail "the keys typed in the client were not recorded: $(grep 'zqrc' "$glossary")"
+  echo "ok: Record in Client takes the keys typed in the client"
+  exit 0
 fi
 
 if [ "$mode" = basic ]; then

@@ -95,6 +95,9 @@ TEST_F(Resolution, ACycleInAHandEditedGlossaryEndsInAnAbort) {
     const std::string out = raw("{Snippet}a{/Snippet}");
     EXPECT_NE(out.find("{AbortExpansion}The following snippets circularity was detected:"), std::string::npos);
     EXPECT_TRUE(out.ends_with("{/AbortExpansion}")) << "nothing after the abort";
+    // Found before anything is typed: nothing of the snippets, nor of the text before them.
+    EXPECT_EQ(raw("before {Snippet}a{/Snippet}"),
+              "{AbortExpansion}The following snippets circularity was detected:\n\na\nb\na{/AbortExpansion}");
     // One snippet inserted again and again is no cycle.
     addEntry(sources.snippetGlossary, "s", "S");
     EXPECT_EQ(raw("{Snippet}s{/Snippet}{Snippet}s{/Snippet}."), "S{String}S{/String}{String}.{/String}");

@@ -80,6 +80,9 @@ TEST_F(Picks, PickExpansionSplitsAtTheDivider) {
     addEntry(sources.pickListFile, "--", "divider");
     EXPECT_EQ(rows(subkind::PickExpansion, "list.xglo", 7, true), std::vector<std::string>{"dash|"});
     EXPECT_EQ(rows(subkind::PickExpansion, "list.xglo"), (std::vector<std::string>{"divider|", "first|"}));
+    // The argument form that the help and the command dialog write.
+    EXPECT_EQ(rows(subkind::PickExpansion, "filename=\"list.xglo\""),
+              (std::vector<std::string>{"divider|", "first|"}));
     EXPECT_TRUE(rows(subkind::PickExpansion, "gone.xglo").empty());
     EXPECT_EQ(sources.failures.back(), "Cannot find file: gone.xglo");
 }

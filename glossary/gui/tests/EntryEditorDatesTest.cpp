@@ -57,7 +57,7 @@ TEST_F(EntryEditorDates, CustomEditorsKeysReplaceTheLongFormsSelection) {
     EntryEditorForm editor(maint, &computer, request(entryEditorModeT::Add), nullptr, context());
     QStringList titles;
     for (QAction* action : editor.findChild<QMenuBar*>()->actions()) titles << action->text();
-    EXPECT_EQ(titles, QStringList({"Date", "Time"}));  // no mnemonics: Alt keys stay with the fields
+    EXPECT_EQ(titles, QStringList({"Key", "Command", "Date", "Time", "Directive"}));  // no mnemonics: Alt keys stay with the fields
 
     editor.longFormEdit().setPlainText("Due: X.");
     QTextCursor cursor = editor.longFormEdit().textCursor();

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -18,7 +19,9 @@
 #include <deque>
 
 #include "base/testing/QtTestApp.h"
+#include "engine/gui/RecordKeyForm.h"
 #include "glossary/gui/MaintDialogs.h"
+#include "production/gui/LongFormEditor.h"
 #include "glossary/gui/MaintUi.h"
 #include "glossary/Tokenizer.h"
 #include "glossary/gui/SelectPairsForm.h"
@@ -63,7 +66,7 @@ protected:
         QFocusEvent event(type);
         QApplication::sendEvent(&widget, &event);
     }
-    maintDialogContextT context() { return {maint, &computer, nullptr, {}, {}, {}}; }
+    maintDialogContextT context() { return {maint, &computer, nullptr, {}, {}, {}, {}}; }
 
     shortFormComputerT computer{{}, {}};
     std::vector<std::string> warnings;
@@ -158,17 +161,52 @@ TEST_F(MaintDialogs, HotkeysAreRecordedAsPressed) {
     EntryEditorForm wordEditor(maint, &computer, request(entryEditorModeT::Add, words));
     EXPECT_EQ(wordEditor.findChild<QPushButton*>("recordHotkey"), nullptr);
 
-    struct caseT { Qt::Key key; Qt::KeyboardModifiers modifiers; std::string recorded; };
-    for (const caseT& c : {caseT{Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl Shift F5"},
-                           caseT{Qt::Key_A, Qt::ControlModifier, "Ctrl a"},
-                           caseT{Qt::Key_Home, Qt::NoModifier, "Home"},
-                           caseT{Qt::Key_A, Qt::NoModifier, ""},         // types text: waits for more
-                           caseT{Qt::Key_Control, Qt::ControlModifier, ""}}) {
-        HotkeyRecorder recorder;
-        QTest::keyClick(&recorder, c.key, c.modifiers);
-        EXPECT_EQ(recorder.combination(), c.recorded) << c.recorded;
-        EXPECT_EQ(recorder.result(), c.recorded.empty() ? QDialog::Rejected : QDialog::Accepted);
+    // The Record a Hotkey dialog (the keyboard hook reports the names; here the test does):
+    // lone modifiers and Ctrl+/ are keys like any other, OK takes what the box shows.
+    for (const std::string recorded : {"Ctrl /", "LeftShift", "Ctrl Shift F5"}) {
+        whenModal<engine::gui::RecordKeyForm>([recorded](engine::gui::RecordKeyForm& form) {
+            EXPECT_EQ(form.windowTitle(), "Record a Hotkey");
+            form.keyReported(recorded);
+            form.accept();
+        });
+        editor.findChild<QPushButton*>("recordHotkey")->click();
+        EXPECT_EQ(editor.shortFormEdit().text().toStdString(), recorded);
     }
+    // Cancel leaves the short form as it was.
+    whenModal<engine::gui::RecordKeyForm>([](engine::gui::RecordKeyForm& form) { form.reject(); });
+    editor.findChild<QPushButton*>("recordHotkey")->click();
+    EXPECT_EQ(editor.shortFormEdit().text().toStdString(), "Ctrl Shift F5");
+}
+
+TEST_F(MaintDialogs, RecordAKeyInsertsTheKeyIntoTheLongForm) {
+    const std::string words = write("words.xglo", "W_N_P_GLOSSARY_TYPE", {});
+    EntryEditorForm editor(maint, &computer, request(entryEditorModeT::Add, words));
+    editor.longFormEdit().setLongForm("Name:");
+    editor.longFormEdit().moveCursor(QTextCursor::End);
+    for (int i = 0; i < 2; ++i) {
+        whenModal<engine::gui::RecordKeyForm>([](engine::gui::RecordKeyForm& form) {
+            EXPECT_EQ(form.windowTitle(), "Record a Key");
+            form.keyReported("F5");
+            form.accept();
+        });
+        editor.commandMenus().keyMenu().actions().at(0)->trigger();
+    }
+    // Recorded twice in a row: one key with a count.
+    EXPECT_EQ(editor.forms().longForm, "Name:{F5 2}");
+}
+
+TEST_F(MaintDialogs, TheCommandMenuInsertsIntoTheLongForm) {
+    const std::string words = write("words.xglo", "W_N_P_GLOSSARY_TYPE", {});
+    EntryEditorForm editor(maint, &computer, request(entryEditorModeT::Add, words));
+    editor.longFormEdit().setLongForm("Hello");
+    editor.longFormEdit().moveCursor(QTextCursor::End);
+    EXPECT_TRUE(editor.commandMenus().insertByName("Stop"));
+    whenModal<QDialog>([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("value")->setText("250");
+        dialog.accept();
+    });
+    EXPECT_TRUE(editor.commandMenus().insertByName("Wait"));
+    EXPECT_EQ(editor.forms().longForm, "Hello\n{Stop}\n{Wait}250{/Wait}");
 }
 
 TEST_F(MaintDialogs, DeleteAndTransferShowTheEntryReadOnlyAndRunOnOk) {
