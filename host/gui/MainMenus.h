@@ -32,6 +32,8 @@ struct menuActionsT {
     std::function<void(const std::string& path)> openRecentGlossary;
     std::function<void()> closeCurrentGlossary;
     std::function<void()> saveGlossaryAs;
+    // An import of another product's list, by the importer's source number.
+    std::function<void(int source)> importGlossary;
     std::function<void()> reorganizeGlossaryList;
     std::function<void()> viewCurrentGlossary;
     std::function<void(viewedSpecialT)> viewSpecialGlossary;

@@ -16,6 +16,7 @@
 #include "base/Text.h"
 #include "glossary/GlossaryBackup.h"
 #include "glossary/GlossaryIO.h"
+#include "glossary/gui/QtFileDialogs.h"
 #include "host/clientcfg/ClientConfig.h"
 #include "host/core/HostCore.h"
 #include "host/gui/DesktopHost.h"
@@ -23,9 +24,11 @@
 #include "host/gui/TesMainForm.h"
 #include "host/gui/TipForm.h"
 #include "settings/SettingsLists.h"
+#include "settings/TesConfig.h"
 #include "settings/TesOptions.h"
 #include "settings/WindowPlacement.h"
 #include "station/gui/StationWindow.h"
+#include "tools/import/ImportSession.h"
 
 #ifndef TES_VERSION
 #define TES_VERSION "0"
@@ -92,6 +95,9 @@ menuActionsT MainWindowCommands::menuActions() {
     };
     a.closeCurrentGlossary = guarded([this] { host_.core.api().closeCurrentGlossary(); });
     a.saveGlossaryAs = guarded(hooks_.saveGlossaryAs);
+    a.importGlossary = [this](int source) {
+        if (!busy()) importGlossaryFile(source);
+    };
     a.reorganizeGlossaryList = guarded(hooks_.reorganizeGlossaryList);
     a.viewCurrentGlossary = guarded(hooks_.viewCurrentGlossary);
     if (hooks_.viewSpecialGlossary)
@@ -228,6 +234,37 @@ void MainWindowCommands::newGlossaryFile() {
         if (!path.ends_with(".xglo")) path += ".xglo";
         createGlossary(path);
     }
+    giveFocusToClient();
+}
+
+void MainWindowCommands::importGlossaryFile(int source) {
+    HostCore& core = host_.core;
+    if (!core.running()) return;
+    // The importer's warnings as warning boxes.
+    class boxPrompt : public import::importPromptT {
+    public:
+        explicit boxPrompt(MessageBoxSink& boxes) : boxes_(boxes) {}
+        void warning(const std::string& caption, const std::string& text) override {
+            boxes_.show(caption, text, MessageIcon::Warning);
+        }
+
+    private:
+        MessageBoxSink& boxes_;
+    } prompt(host_.boxes);
+    gui::QtFileDialogs qtDialogs(&host_.form);
+    import::importEnvironmentT environment;
+    environment.documentsFolder = configEnvironment().documentsFolder;
+    environment.glossary = core.glossaries().pool.context();
+    environment.prompt = &prompt;
+    environment.shortFormOf = [&core](std::string_view longForm) { return core.shortForms().compute(longForm); };
+    import::importUiT ui;
+    ui.dialogs = importFileDialogs != nullptr ? importFileDialogs : &qtDialogs;
+    ui.pool = &core.glossaries().pool;
+    ui.askYesNo = [this](const std::string& caption, const std::string& text) {
+        return host_.boxes.ask(caption, text, MessageIcon::Warning);
+    };
+    ui.openInActiveList = [&core](const std::string& file) { core.api().openGlossary(file); };
+    import::importForeignGlossary(source, environment, ui);
     giveFocusToClient();
 }
 

@@ -20,6 +20,10 @@
 class QAction;
 class QMenu;
 
+namespace tes {
+class fileDialogsT;
+}
+
 namespace tes::station::gui {
 class StationWindow;
 }
@@ -104,6 +108,8 @@ public:
 
     // How a popup menu runs (tests replace it): the chosen item, or null.
     std::function<QAction*(QMenu&, QPoint)> runMenu;
+    // The file dialogs of imports (tests script them); null: Qt's.
+    fileDialogsT* importFileDialogs = nullptr;
     // The options dialog opens through this (tests look at it instead of running it).
     std::function<void(OptionsForm&)> runOptions;
 
@@ -119,6 +125,8 @@ private:
     bool busy();
     void openGlossaryFile();
     void newGlossaryFile();
+    // "Import": another product's list converted into a glossary, offered for the active list.
+    void importGlossaryFile(int source);
     void toggleUsage(bool prime, bool hotkeys);
     void link(linkChoiceT choice);
     void dock(bool on);

@@ -227,6 +227,43 @@ TEST_F(ActiveListMenuTest, SaveAsCopiesTheCurrentGlossaryAndPutsTheCopyInItsPlac
               "Glossary/Copy.xglo");
 }
 
+TEST_F(ActiveListMenuTest, ImportConvertsAListAndOffersItForTheActiveList) {
+    const std::string csv = glossaryFile("list.csv");
+    testing::writeBytes(toUtf8(csv), "btw,by the way\ncafe,caf\xE9\n");
+    const std::string target = glossaryFile("list.xglo");
+    commands_->importFileDialogs = &files_;
+    files_.openAnswer = {csv};
+    files_.saveAnswers = {target};
+    host_.boxes().clear();
+    host_.boxes().scriptAnswers({true});
+    std::vector<std::string> imports;
+    // The importers are in the glossary menu's "Import" submenu.
+    commands_->runMenu = [&imports](QMenu& menu, QPoint) -> QAction* {
+        for (QAction* action : menu.actions()) {
+            if (action->text() != QStringLiteral("&Import") || action->menu() == nullptr) continue;
+            imports = menuItemTexts(*action->menu());
+            for (QAction* item : action->menu()->actions())
+                if (item->text() == QStringLiteral("CSV File")) item->trigger();
+        }
+        return nullptr;
+    };
+    commands_->showGlossaryMenu({});
+    EXPECT_EQ(imports, (std::vector<std::string>{"AutoCorrect File", "CSV File", "Dictaphone File", "DocQScribe File",
+                                                 "FastFox File", "Flash Forward File", "Formulas File", "PRD+ File",
+                                                 "QuickCorrect File", "QuickKeys File", "ShortCut File", "ShortHand File",
+                                                 "Smartype File", "Text File"}));
+    ASSERT_EQ(files_.requests.size(), 2u);
+    EXPECT_EQ(files_.requests[0].title, "Select a CSV File to Import");
+    EXPECT_EQ(files_.requests[1].title, "Save Glossary As");
+    ASSERT_EQ(host_.boxes().shown().size(), 1u);
+    EXPECT_EQ(host_.boxes().shown()[0].caption, "Importer");
+    EXPECT_EQ(currentFile(), target);
+    int index = -1;
+    const glossaryT* imported = host_.core().glossaries().pool.find(target);
+    ASSERT_NE(imported, nullptr);
+    EXPECT_TRUE(imported->pairs.findShort("cafe", anyIncludeIndex, index));
+}
+
 TEST_F(ActiveListMenuTest, ReorganizeAppliesTheListOnOkOnlyAndKeepsItsPlacement) {
     ASSERT_TRUE(commands_->createGlossary(glossaryFile("Second.xglo")));
     const std::vector<std::string> before = activeNames();
