@@ -29,6 +29,7 @@
 #include "settings/WindowPlacement.h"
 #include "station/gui/StationWindow.h"
 #include "tools/import/ImportSession.h"
+#include "tools/import/Importer.h"
 
 #ifndef TES_VERSION
 #define TES_VERSION "0"
@@ -257,6 +258,9 @@ void MainWindowCommands::importGlossaryFile(int source) {
     environment.glossary = core.glossaries().pool.context();
     environment.prompt = &prompt;
     environment.shortFormOf = [&core](std::string_view longForm) { return core.shortForms().compute(longForm); };
+    environment.confirmReplace = [this](const std::string& file) {
+        return host_.boxes.ask(import::importerCaption, import::replaceGlossaryQuestion(file), MessageIcon::Warning);
+    };
     import::importUiT ui;
     ui.dialogs = importFileDialogs != nullptr ? importFileDialogs : &qtDialogs;
     ui.pool = &core.glossaries().pool;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "glossary/GlossaryDef.h"
 #include "glossary/GlossaryEnv.h"
@@ -27,6 +28,13 @@ struct importEnvironmentT {
     importPromptT* prompt = nullptr;
     // The short form the short-form rules compute for a long form (text files).
     std::function<std::string(std::string_view longForm)> shortFormOf;
+
+    // Previous-version glossaries: that version's settings file (where its program folder and its
+    // singles glossary are named; empty: none), whether an existing glossary may be replaced (after
+    // its backup; unset: yes), and each file as it is converted.
+    std::string previousSettingsFile;
+    std::function<bool(const std::string& fileName)> confirmReplace;
+    std::function<void(const std::string& oldFile)> converting;
 };
 
 // The raw fields of one entry as a format reader read it.
@@ -47,6 +55,10 @@ struct importReportT {
     int unreadable = 0;        // entries the reader could not read
     int invalidShortForm = 0;  // readable, but no valid short form is left after normalization
     int withoutLongForm = 0;   // readable, but with an empty long form
+    // Previous-version glossaries: every glossary written, and those kept because the user chose not
+    // to replace them.
+    std::vector<std::string> written;
+    std::vector<std::string> kept;
 };
 // The report as text, one fact a line (for the command line and for scripts).
 std::string reportText(const importReportT& report);

@@ -4,12 +4,13 @@
 
 #include "base/AsciiCase.h"
 #include "tools/import/Readers.h"
+#include "tools/import/Tes7_importer.h"
 
 namespace tes::import {
 
 namespace {
 
-constexpr std::array<foreignSourceT, 14> sources = {{
+constexpr std::array<foreignSourceT, 15> sources = {{
     {1, "AutoCorrect File", "autocorrect"},
     {2, "CSV File", "csv"},
     {3, "Dictaphone File", "dictaphone"},
@@ -17,6 +18,7 @@ constexpr std::array<foreignSourceT, 14> sources = {{
     {5, "FastFox File", "fastfox"},
     {6, "Flash Forward File", "flashforward"},
     {7, "Formulas File", "formulas"},
+    {8, "Tessary 7 Glossary", "tessary7"},
     {10, "PRD+ File", "prd"},
     {11, "QuickCorrect File", "quickcorrect"},
     {12, "QuickKeys File", "quickkeys"},
@@ -51,6 +53,7 @@ std::unique_ptr<foreignConverterT> makeConverter(int number, const importEnviron
     case 5: return makeFastFoxConverter(env);
     case 6: return makeFlashForwardConverter(env);
     case 7: return makeFormulasConverter(env);
+    case 8: return makeTes7Converter(env);
     case 10: return makePrdConverter(env);
     case 11: return makeQuickCorrectConverter(env);
     case 12: return makeQuickKeysConverter(env);
@@ -73,6 +76,12 @@ std::string proposedTargetName(std::string_view sourcePath) {
 std::string importCompletedQuestion(const std::string& targetPath) {
     return "Conversion of the glossary is completed. The converted glossary is the file:\r\n\r\n        " +
            targetPath + "\r\n\r\nDo you want to open it in the Active Glossary List?";
+}
+
+std::string replaceGlossaryQuestion(const std::string& fileName) {
+    return "The glossary\r\n\r\n        " + fileName +
+           "\r\n\r\nexists already. Do you want to replace it with the converted glossary? A backup copy of it "
+           "is kept (.bak).";
 }
 
 }  // namespace tes::import

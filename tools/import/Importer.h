@@ -34,5 +34,7 @@ std::string proposedTargetName(std::string_view sourcePath);
 // The question asked after a successful import.
 inline constexpr char importerCaption[] = "Importer";
 std::string importCompletedQuestion(const std::string& targetPath);
+// Asked before a converted previous-version glossary replaces a glossary of the same name.
+std::string replaceGlossaryQuestion(const std::string& fileName);
 
 }  // namespace tes::import

@@ -8,6 +8,7 @@
 
 #include "base/AsciiCase.h"
 #include "production/KeySequenceDef.h"
+#include "tools/import/TextFormats.h"
 
 namespace tes::import {
 namespace {
@@ -72,10 +73,6 @@ std::string keyCommand(std::string_view argument) {
     out.reserve(key.size() * static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) out += key;
     return out;
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && equalsIgnoreAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace

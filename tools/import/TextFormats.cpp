@@ -10,6 +10,10 @@ std::string_view trimBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equalsIgnoreAsciiCase(text.substr(0, prefix.size()), prefix);
+}
+
 std::string replaceAllIgnoringCase(std::string_view text, std::string_view pattern, std::string_view replacement) {
     std::string out;
     std::size_t i = 0;

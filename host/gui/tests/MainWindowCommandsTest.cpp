@@ -249,7 +249,7 @@ TEST_F(ActiveListMenuTest, ImportConvertsAListAndOffersItForTheActiveList) {
     };
     commands_->showGlossaryMenu({});
     EXPECT_EQ(imports, (std::vector<std::string>{"AutoCorrect File", "CSV File", "Dictaphone File", "DocQScribe File",
-                                                 "FastFox File", "Flash Forward File", "Formulas File", "PRD+ File",
+                                                 "FastFox File", "Flash Forward File", "Formulas File", "Tessary 7 Glossary", "PRD+ File",
                                                  "QuickCorrect File", "QuickKeys File", "ShortCut File", "ShortHand File",
                                                  "Smartype File", "Text File"}));
     ASSERT_EQ(files_.requests.size(), 2u);

@@ -41,6 +41,10 @@ protected:
         return path;
     }
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    static std::string readText(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
 
     // "short|long" or "short|long|display" in collection order; empty when the file cannot be loaded.
     std::vector<std::string> entriesOf(const std::string& file) const {
