@@ -47,15 +47,34 @@ std::string convertedGlossaryName(const std::string& oldFile, const std::string&
     return withExtension(normalizePath(userFolder + "/Glossary/Conversion" + rest), ".xglo");
 }
 
+std::string winePath(std::string_view windowsPath, const std::string& winePrefix) {
+    std::string path(windowsPath);
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (path.size() > 1 && path[1] == ':') {
+        const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
+        path = winePrefix + "/drive_" + drive + path.substr(2);
+    }
+    return normalizePath(path);
+}
+
+std::string previousVersionPath(std::string_view written, const std::string& settingsFile) {
+    if (written.empty()) return {};
+    // A settings file in a Wine prefix's Windows folder names paths inside that prefix.
+    const std::size_t drive = settingsFile.find("/drive_c/");
+    if (drive == std::string::npos) return normalizePath(written);
+    return winePath(written, settingsFile.substr(0, drive));
+}
+
 tes7ConverterT::tes7ConverterT(const importEnvironmentT& environment) : foreignConverterT(environment) {
     if (env_.previousSettingsFile.empty()) return;
     const fileReadT file = readWholeFile(env_.previousSettingsFile);
     if (file.status != readStatusT::Ok) return;
     const iniTextT ini(file.bytes);
-    programFolder_ = ini.read("Directories", "Program Directory").value_or("");
-    if (!programFolder_.empty()) programFolder_ = normalizePath(programFolder_);
-    singlesFile_ = ini.read("Active Glossaries", "Singles").value_or("");
-    glossaryDirectory_ = ini.read("Directories", "Glossary Directory").value_or("");
+    const auto local = [&](const std::string& path) { return previousVersionPath(path, env_.previousSettingsFile); };
+    programFolder_ = local(ini.read("Directories", "Program Directory").value_or(""));
+    singlesFile_ = local(ini.read("Active Glossaries", "Singles").value_or(""));
+    glossaryDirectory_ = local(ini.read("Directories", "Glossary Directory").value_or(""));
 }
 
 std::string tes7ConverterT::convertedName(const std::string& oldFile) const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "tools/import/Converter.h"
 
@@ -14,6 +15,14 @@ namespace tes::import {
 // own path (a drive "X:" as "X", a network path's leading "\\" as "__"). The extension becomes ".xglo".
 std::string convertedGlossaryName(const std::string& oldFile, const std::string& oldProgramFolder,
                                   const std::string& userFolder);
+
+// A path written by the previous version on Windows, in the Wine prefix it ran in: "C:\\x\\y" is
+// prefix/drive_c/x/y.
+std::string winePath(std::string_view windowsPath, const std::string& winePrefix);
+
+// A path the previous version's settings file names, on this system: inside the file's Wine prefix
+// when the file lies in one; empty stays empty.
+std::string previousVersionPath(std::string_view written, const std::string& settingsFile);
 
 class tes7ConverterT : public foreignConverterT {
 public:

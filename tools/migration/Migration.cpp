@@ -130,6 +130,10 @@ migrationT::migrationT(migrationInputT input, tessaryConfigT config, glossaryCon
     input_.oldFolder = normalizePath(input_.oldFolder);
 }
 
+std::string migrationT::localPath(const std::string& written) const {
+    return import::previousVersionPath(written, input_.oldSettingsFile);
+}
+
 std::string migrationT::backupFolderName(const std::string& userFolder, std::time_t moment) {
     std::tm local{};
     localtime_r(&moment, &local);
@@ -250,14 +254,14 @@ void migrationT::migrateGlossaryLists(const iniTextT& old, iniTextT& ini) {
         for (int n = 0;; ++n) {
             const auto file = old.read(oldSection, oldPrefix + std::to_string(n));
             if (!file) break;
-            const std::string path = normalizePath(*file);
+            const std::string path = localPath(*file);
             if (!fileExists(path)) continue;
             writePath(ini, newSection, "Glossary" + std::to_string(written++), convert(path), config_.userFolder);
         }
     };
     list("Active Glossaries", "ActiveGlossary", "Active Glossaries");
-    if (const auto current = readText(old, "Active Glossaries", "Current"); current && fileExists(normalizePath(*current)))
-        writePath(ini, "Active Glossaries", "Current", convert(normalizePath(*current)), config_.userFolder);
+    if (const auto current = readText(old, "Active Glossaries", "Current"); current && fileExists(localPath(*current)))
+        writePath(ini, "Active Glossaries", "Current", convert(localPath(*current)), config_.userFolder);
     list("File History", "Glossary Open", "Recent Active Glossaries");
     list("File History", "Transfer to Glossary", "Recent Expansion Glossary Targets");
 }
@@ -326,7 +330,8 @@ void migrationT::migrateClientPreferences() {
             }
         }
         if (const auto glossary = readText(prefs, section, "Glossary")) {
-            const std::string path = resolveIniPath(*glossary, input_.oldFolder);
+            const bool relative = glossary->front() != '/' && glossary->front() != '\\' && glossary->find(':') == std::string::npos;
+            const std::string path = relative ? normalizePath(input_.oldFolder + "/" + *glossary) : localPath(*glossary);
             if (fileExists(path)) writePath(prefs, section, "Glossary", convert(path), config_.userFolder);
         }
     }
@@ -345,8 +350,7 @@ migrationReportT migrationT::run() {
     if (!fs::is_directory(toUtf8(input_.oldFolder + "/Settings")))
         return warn(missingSettingsFolderCaption, input_.oldFolder + "/Settings");
     const iniTextT old = loadIniText(input_.oldSettingsFile);
-    singles_ = old.read("Active Glossaries", "Singles").value_or("");
-    if (!singles_.empty()) singles_ = normalizePath(singles_);
+    singles_ = localPath(old.read("Active Glossaries", "Singles").value_or(""));
 
     migrateSpecialGlossaries();
     convertFolder(oldGlossaries);

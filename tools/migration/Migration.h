@@ -49,6 +49,8 @@ public:
     static std::string backupFolderName(const std::string& userFolder, std::time_t moment);
 
 private:
+    // A path the old settings name, on this system.
+    std::string localPath(const std::string& written) const;
     bool backUp(const std::string& file);
     std::string convert(const std::string& oldFile);
     void convertFolder(const std::string& folder);

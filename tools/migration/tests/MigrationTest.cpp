@@ -7,7 +7,9 @@
 
 #include "base/FileList.h"
 #include "settings/IniUtils.h"
+#include "tools/import/Tes7_importer.h"
 #include "tools/migration/Migration.h"
+#include "tools/migration/PreviousVersion.h"
 
 namespace tes::migration {
 namespace {
@@ -149,6 +151,24 @@ TEST_F(migrationTest, aMissingOldFolderWarnsAndChangesNothing) {
     fs::remove_all(old_ + "/Glossary");
     EXPECT_FALSE(migrationT({oldIni_, old_}, config_, context_, &prompt_).run().ok);
     EXPECT_EQ(prompt_.warnings, std::vector<std::string>{"Missing Glossary Folder: " + normalizePath(old_) + "/Glossary"});
+}
+
+TEST_F(migrationTest, thePreviousVersionIsFoundInItsWinePrefixAndTheOfferEndsOnceDeclined) {
+    const std::string prefix = normalizePath(root_ + "/wine");
+    EXPECT_EQ(findPreviousVersion(prefix), std::nullopt);
+    fs::create_directories(prefix + "/drive_c/windows");
+    write("wine/drive_c/windows/Tessary.ini", "[Directories]\r\nProgram Directory=C:\\Program Files\\Tessary\r\n");
+    const std::optional<previousVersionT> found = findPreviousVersion(prefix);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->settingsFile, prefix + "/drive_c/windows/Tessary.ini");
+    EXPECT_EQ(found->folder, prefix + "/drive_c/Program Files/Tessary");
+    EXPECT_EQ(import::previousVersionPath("D:\\Lists\\a.glo", found->settingsFile), prefix + "/drive_d/Lists/a.glo");
+    EXPECT_EQ(import::previousVersionPath("/srv/a.glo", old_ + "/Tessary.ini"), "/srv/a.glo");
+
+    EXPECT_FALSE(migrationDone(config_.mainSettingsFile));
+    ASSERT_TRUE(declineMigration(config_.mainSettingsFile));
+    EXPECT_TRUE(migrationDone(config_.mainSettingsFile));
+    EXPECT_NE(read(config_.mainSettingsFile).find("mine.xglo"), std::string::npos);  // nothing else changed
 }
 
 }  // namespace
