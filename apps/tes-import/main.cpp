@@ -3,7 +3,8 @@
 //   tes-import FORMAT SOURCE OUT.xglo
 //
 // FORMAT is the format's name in lower case: autocorrect, csv, dictaphone, docqscribe, fastfox,
-// flashforward, formulas, prd, quickcorrect, quickkeys, shortcut, shorthand, smartype or text. The
+// flashforward, formulas, prd, quickcorrect, quickkeys, shortcut, shorthand, smartype, text or
+// tessary7 (a previous-version glossary with its includes, converted below OUT's folder). The
 // result report goes to the standard output, warnings to the standard error, in UTF-8. An existing
 // OUT.xglo is backed up first (.bak, .~xglo). Text files get their short forms from the default
 // short-form rules. The exit status is 0 when the glossary was written, 1 when the import failed, 2

@@ -30,6 +30,7 @@
 #include "station/gui/StationWindow.h"
 #include "tools/import/ImportSession.h"
 #include "tools/import/Importer.h"
+#include "tools/migration/PreviousVersion.h"
 
 #ifndef TES_VERSION
 #define TES_VERSION "0"
@@ -258,6 +259,8 @@ void MainWindowCommands::importGlossaryFile(int source) {
     environment.glossary = core.glossaries().pool.context();
     environment.prompt = &prompt;
     environment.shortFormOf = [&core](std::string_view longForm) { return core.shortForms().compute(longForm); };
+    if (const auto previous = migration::findPreviousVersion(migration::winePrefix()))
+        environment.previousSettingsFile = previous->settingsFile;
     environment.confirmReplace = [this](const std::string& file) {
         return host_.boxes.ask(import::importerCaption, import::replaceGlossaryQuestion(file), MessageIcon::Warning);
     };

@@ -23,6 +23,8 @@ std::string reportText(const importReportT& r) {
     out += "unreadable entries: " + std::to_string(r.unreadable) + "\n";
     out += "entries without a valid short form: " + std::to_string(r.invalidShortForm) + "\n";
     out += "entries without a long form: " + std::to_string(r.withoutLongForm) + "\n";
+    for (const std::string& file : r.written) out += "converted: " + file + "\n";
+    for (const std::string& file : r.kept) out += "kept unchanged: " + file + "\n";
     out += "written: " + r.target + "\n";
     return out;
 }
