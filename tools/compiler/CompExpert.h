@@ -1,0 +1,61 @@
+#pragma once
+// The glossary compiler's counting: the words and word sequences (phrases) of texts that pass the
+// frequency, length and character filters, and the glossary of them with their short forms.
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "glossary/GlossaryEnv.h"
+#include "glossary/GlossaryIO.h"
+#include "settings/TesOptions.h"
+
+namespace tes::compiler {
+
+enum class caseKindT { Lower = 0, Upper = 1, Capitalized = 2, Mixed = 3 };
+caseKindT caseKindOf(std::string_view word);
+
+struct wordT {
+    int length = 0;  // characters
+    caseKindT kind = caseKindT::Lower;
+    int count = 0;   // this spelling
+    int total = 0;   // with its lower-case, upper-case and capitalized spellings
+};
+
+struct compiledEntryT {
+    std::string text;
+    int count = 0;
+};
+
+class compilationExpertT {
+public:
+    explicit compilationExpertT(const compilationSettingsT& settings) : settings_(settings) {}
+
+    // Counts the texts: words first, then the phrases of the words frequent enough. False when
+    // cancel was set (polled as the texts are scanned); the counts are then incomplete.
+    bool compile(const std::vector<std::string>& texts, const std::atomic<bool>* cancel = nullptr);
+
+    // Kept words (without a capitalized or upper-case spelling whose lower case occurs) and kept
+    // phrases, each sorted by text.
+    std::vector<compiledEntryT> keptWords() const;
+    std::vector<compiledEntryT> keptPhrases() const;
+    const std::unordered_map<std::string, wordT>& words() const { return words_; }
+
+    // The words and phrases as a words-and-phrases glossary file, each with the short form the rules
+    // give (entries without one are left out), replacing the file.
+    saveResultT writeResult(const std::string& fileName, const glossaryContextT& context,
+                            const std::function<std::string(std::string_view)>& shortFormOf) const;
+
+private:
+    bool countWords(std::string_view text, const std::atomic<bool>* cancel);
+    void addCaseVariants();
+    bool countPhrases(std::string_view text, const std::atomic<bool>* cancel);
+
+    compilationSettingsT settings_;
+    std::unordered_map<std::string, wordT> words_;
+    std::unordered_map<std::string, int> phrases_;
+};
+
+}  // namespace tes::compiler

@@ -1,0 +1,69 @@
+#include "tools/compiler/CompText.h"
+
+#include <algorithm>
+
+#include "base/Text.h"
+#include "glossary/FileIO.h"
+#include "richtext/HtmlText.h"
+#include "richtext/Rtf.h"
+
+namespace tes::compiler {
+
+namespace {
+
+bool isValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    bool beyondAscii = false;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > bytes.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) >> 6) != 2) return false;
+        beyondAscii = beyondAscii || length > 1;
+        i += length;
+    }
+    return beyondAscii;
+}
+
+std::string fromUtf16Bytes(std::string_view bytes, bool bigEndian) {
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a)));
+    }
+    return fromUtf16(units);
+}
+
+std::string lowerExtension(const std::string& fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    const std::size_t slash = fileName.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string extension = fileName.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return extension;
+}
+
+}  // namespace
+
+std::string decodeText(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) return fromUtf8(bytes.substr(3));
+    if (bytes.starts_with("\xFF\xFE")) return fromUtf16Bytes(bytes.substr(2), false);
+    if (bytes.starts_with("\xFE\xFF")) return fromUtf16Bytes(bytes.substr(2), true);
+    if (isValidUtf8(bytes)) return fromUtf8(bytes);
+    return std::string(bytes);
+}
+
+std::string documentText(const std::string& fileName) {
+    const fileReadT file = readWholeFile(fileName);
+    if (file.status != readStatusT::Ok) return {};
+    const std::string extension = lowerExtension(fileName);
+    if (extension == "rtf") return fromUtf16(rtfToPlainText(file.bytes));
+    if (extension == "html" || extension == "htm") return fromUtf16(htmlToPlainText(file.bytes));
+    return decodeText(file.bytes);
+}
+
+}  // namespace tes::compiler

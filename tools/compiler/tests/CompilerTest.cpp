@@ -1,0 +1,133 @@
+// The compiler's counting on small texts whose words and phrases are counted by hand, the text of
+// documents in their encodings, and cancel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "glossary/GlossaryParse_xglo.h"
+#include "glossary/maint/ShortFormRules.h"
+#include "tools/compiler/CompExpert.h"
+#include "tools/compiler/CompText.h"
+
+namespace tes::compiler {
+namespace {
+
+const compilationSettingsT clipboard{1, 6, 60, 0, 1, 2, 4};
+const compilationSettingsT documents{5, 6, 60, 0, 2, 2, 8};
+
+std::vector<std::string> texts(const std::vector<compiledEntryT>& entries) {
+    std::vector<std::string> out;
+    for (const compiledEntryT& e : entries) out.push_back(e.text + "=" + std::to_string(e.count));
+    return out;
+}
+
+TEST(compilerTest, caseVariantsShareTheirCountAndTheLowerCaseOneIsKept) {
+    compilationExpertT expert(documents);
+    ASSERT_TRUE(expert.compile({"Report on the Report. Report report, report REPORT! Reported."}));
+    EXPECT_EQ(expert.words().at("Report").total, 6);
+    EXPECT_EQ(expert.words().at("report").total, 6);
+    EXPECT_EQ(expert.words().at("REPORT").total, 6);
+    EXPECT_EQ(expert.words().at("Reported").total, 1);
+    EXPECT_EQ(texts(expert.keptWords()), std::vector<std::string>{"report=6"});
+}
+
+TEST(compilerTest, phrasesFollowTheLengthSentenceAndQuoteRules) {
+    struct caseT {
+        std::string text;
+        std::vector<std::string> phrases;
+    };
+    const caseT cases[] = {
+        // Two-word phrases need words of four letters, longer ones first and last words of three. At
+        // the start of a sentence "The" becomes "the" (which occurs), "Then" stays (no "then").
+        {"The quick brown fox. Then the dog ran.",
+         {"Then the dog=1", "Then the dog ran=1", "quick brown=1", "quick brown fox=1", "the dog ran=1",
+          "the quick brown=1", "the quick brown fox=1"}},
+        // In the middle of a sentence capitals stay; no phrase starts with a word of one letter.
+        {"I love New York City.", {"New York City=1", "York City=1", "love New York=1", "love New York City=1"}},
+        // A quoted phrase counts with and without its quotes; a comma inside a phrase stays.
+        {"Say \"good morning\" to them, please",
+         {"\"good morning\"=1", "\"good morning\" to them=1", "Say \"good morning\"=1", "good morning=1",
+          "them, please=1"}},
+        // "in the" is never a phrase; "the in the" has three words.
+        {"in the in the in the", {"the in the=2"}},
+        // A comma at the end of a phrase is left out.
+        {"quarterly report, today", {"quarterly report=1", "quarterly report, today=1", "report, today=1"}},
+    };
+    for (const caseT& c : cases) {
+        compilationExpertT expert(clipboard);
+        ASSERT_TRUE(expert.compile({c.text}));
+        EXPECT_EQ(texts(expert.keptPhrases()), c.phrases) << c.text;
+    }
+}
+
+TEST(compilerTest, phrasesAndTheirWordsMustBeFrequentEnough) {
+    compilationExpertT expert(documents);
+    ASSERT_TRUE(expert.compile({"Please send the quarterly report today. Please send the quarterly report soon.",
+                                "Nothing else repeats here."}));
+    EXPECT_EQ(texts(expert.keptPhrases()),
+              (std::vector<std::string>{"Please send=2", "Please send the=2", "Please send the quarterly=2",
+                                        "Please send the quarterly report=2",
+                                        "quarterly report=2", "send the quarterly=2", "send the quarterly report=2",
+                                        "the quarterly report=2"}));
+}
+
+TEST(compilerTest, documentsAreReadInTheirEncoding) {
+    struct caseT {
+        std::string bytes;
+        std::string text;
+    };
+    const caseT cases[] = {
+        {"caf\xE9 \x80 \x93quoted\x94", "caf\xE9 \x80 \x93quoted\x94"},  // Windows-1252
+        {"caf\xC3\xA9 \xE2\x82\xAC \xC5\x91", "caf\xE9 \x80 &#x151;"},      // UTF-8, a character beyond 1252 kept
+        {"\xEF\xBB\xBFplain", "plain"},
+        {std::string("\xFF\xFE" "c\0a\0f\0\xE9\0\x51\x01", 12), "caf\xE9&#x151;"},
+        {std::string("\xFE\xFF\0x\x20\xAC", 6), "x\x80"},
+    };
+    for (const caseT& c : cases) EXPECT_EQ(decodeText(c.bytes), c.text) << c.bytes;
+}
+
+TEST(compilerTest, rtfAndHtmlDocumentsGiveTheirText) {
+    const auto folder = std::filesystem::temp_directory_path() / "tes-compiler-test";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "a.rtf") << "{\\rtf1\\ansi {\\b quarterly} report}";
+    std::ofstream(folder / "a.html") << "<html><body><p>quarterly <b>report</b></p><script>hidden()</script></body></html>";
+    EXPECT_EQ(documentText((folder / "a.rtf").string()).find("quarterly report"), 0u) << documentText((folder / "a.rtf").string());
+    EXPECT_NE(documentText((folder / "a.html").string()).find("quarterly report"), std::string::npos);
+    EXPECT_EQ(documentText((folder / "a.html").string()).find("hidden"), std::string::npos);
+    EXPECT_EQ(documentText((folder / "none.txt").string()), "");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(compilerTest, theResultIsAGlossaryWithShortForms) {
+    const auto folder = std::filesystem::temp_directory_path() / "tes-compiler-result";
+    std::filesystem::create_directories(folder);
+    compilationExpertT expert(clipboard);
+    ASSERT_TRUE(expert.compile({"Quarterly report, quarterly report."}));
+    glossaryContextT context;
+    context.userFolder = folder.string();
+    const std::string file = (folder / "EnrichFromClipboardInput.xglo").string();
+    shortFormComputerT rules([] { return nullptr; }, [] { return nullptr; });
+    ASSERT_TRUE(expert.writeResult(file, context, [&](std::string_view text) { return rules.compute(text, {}).shortForm; }));
+    glossaryT glossary(file);
+    ASSERT_TRUE(loadGlossary(glossary, context));
+    std::vector<std::string> entries;
+    for (const pairT* p : glossary.pairs.items()) entries.push_back(std::string(p->shortView()) + "=" + std::string(p->longView()));
+    // The sentence's first word is taken in lower case, so both halves count as one phrase.
+    EXPECT_EQ(entries, (std::vector<std::string>{"q=quarterly", "r=report", "qr=quarterly report",
+                                                 "qrq=quarterly report, quarterly",
+                                                 "qrqr=quarterly report, quarterly report", "rq=report, quarterly",
+                                                 "rqr=report, quarterly report"}));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(compilerTest, cancelStopsTheCount) {
+    std::string big;
+    for (int i = 0; i < 20000; ++i) big += "alpha beta gamma delta ";
+    std::atomic<bool> cancel{true};
+    compilationExpertT expert(clipboard);
+    EXPECT_FALSE(expert.compile({big}, &cancel));
+}
+
+}  // namespace
+}  // namespace tes::compiler
