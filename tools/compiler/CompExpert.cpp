@@ -104,8 +104,9 @@ bool compilationExpertT::countWords(std::string_view text, const std::atomic<boo
             if (c != '\'' && c != '\x92' && charClass(c) > settings_.maxAllowedCharKind) return;
         }
         const std::string_view word = wordText(text, s);
-        auto [it, added] = words_.try_emplace(std::string(word));
-        if (added) {
+        auto it = words_.find(word);
+        if (it == words_.end()) {
+            it = words_.emplace(std::string(word), wordT{}).first;
             it->second.length = static_cast<int>(characterCount(word));
             it->second.kind = caseKindOf(word);
         }
@@ -142,8 +143,9 @@ bool compilationExpertT::countPhrases(std::string_view text, const std::atomic<b
         for (std::size_t k = from; k <= to; ++k) sum += window[k].span.quoteBalance;
         return sum;
     };
+    std::string phrase;  // reused: only a new phrase is copied
     const auto add = [&](std::size_t from, std::size_t to, bool lowerFirst) {
-        std::string phrase;
+        phrase.clear();
         bool space = false;
         for (std::size_t k = from; k <= to; ++k) {
             if (isSpace(text[k])) {
@@ -159,7 +161,11 @@ bool compilationExpertT::countPhrases(std::string_view text, const std::atomic<b
             const auto letter = std::find_if(phrase.begin(), phrase.end(), [](char c) { return isUpper1252(c) || isLower1252(c); });
             if (letter != phrase.end()) *letter = lower1252(*letter);
         }
-        if (!phrase.empty()) ++phrases_[phrase];
+        if (phrase.empty()) return;
+        if (const auto found = phrases_.find(std::string_view(phrase)); found != phrases_.end())
+            ++found->second;
+        else
+            phrases_.emplace(phrase, 1);
     };
     const auto emit = [&](std::size_t i, std::size_t j) {
         const std::size_t n = j - i + 1;
@@ -189,7 +195,7 @@ bool compilationExpertT::countPhrases(std::string_view text, const std::atomic<b
 
     const bool done = scanText(text, cancel, [&](const wordScanT& scan) {
         const std::string_view word = wordText(text, scan.span);
-        const auto found = words_.find(std::string(word));
+        const auto found = words_.find(word);
         const bool eligible = found != words_.end() && found->second.total >= settings_.minPhrasesFrequency;
         if (!eligible) {
             flush();

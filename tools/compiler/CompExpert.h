@@ -29,6 +29,14 @@ struct compiledEntryT {
     int count = 0;
 };
 
+// Hash maps keyed by text that are searched with views, without a copy of the key.
+struct textHashT {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+template <class Value>
+using textMapT = std::unordered_map<std::string, Value, textHashT, std::equal_to<>>;
+
 class compilationExpertT {
 public:
     explicit compilationExpertT(const compilationSettingsT& settings) : settings_(settings) {}
@@ -41,7 +49,7 @@ public:
     // phrases, each sorted by text.
     std::vector<compiledEntryT> keptWords() const;
     std::vector<compiledEntryT> keptPhrases() const;
-    const std::unordered_map<std::string, wordT>& words() const { return words_; }
+    const textMapT<wordT>& words() const { return words_; }
 
     // The words and phrases as a words-and-phrases glossary file, each with the short form the rules
     // give (entries without one are left out), replacing the file.
@@ -54,8 +62,8 @@ private:
     bool countPhrases(std::string_view text, const std::atomic<bool>* cancel);
 
     compilationSettingsT settings_;
-    std::unordered_map<std::string, wordT> words_;
-    std::unordered_map<std::string, int> phrases_;
+    textMapT<wordT> words_;
+    textMapT<int> phrases_;
 };
 
 }  // namespace tes::compiler
