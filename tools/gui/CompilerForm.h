@@ -1,0 +1,86 @@
+#pragma once
+// "Enrich from Documents - %s": the documents to read, the filters, the compilation on a worker thread
+// with a progress bar and the file being read, a cancel that stops it, and the list of compiled
+// entries in which the user marks those to add to the target glossary.
+#include <QDialog>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "glossary/GlossaryEnv.h"
+#include "settings/TesOptions.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace tes::compiler {
+
+struct candidateT {
+    std::string shortForm;
+    std::string longForm;
+};
+
+class TCompilerForm final : public QDialog {
+public:
+    // shortFormOf gives the short form of a long form (the user's short-form rules).
+    TCompilerForm(std::string targetFile, glossaryContextT context, compilationSettingsT settings,
+                  std::function<std::string(std::string_view)> shortFormOf, QWidget* parent = nullptr);
+    ~TCompilerForm() override;
+
+    void addFiles(const std::vector<std::string>& files);
+    // "Compile": the worker reads and counts the files; the candidates follow when it ends.
+    void compile();
+    // "Cancel Compilation": the worker stops at its next check (within a fraction of a second).
+    void cancel();
+    bool compiling() const { return worker_.joinable(); }
+    // "Enrich": the marked candidates are added to the target glossary (after its backup). The
+    // number added, -1 when the glossary could not be saved (the user has been told).
+    int enrich();
+
+    compilationSettingsT settings() const;
+    const std::vector<candidateT>& candidates() const { return candidates_; }
+    void setMarked(int row, bool marked);
+
+    QTableWidget& fileList() const { return *files_; }
+    QListWidget& candidateList() const { return *list_; }
+    QProgressBar& progressBar() const { return *progress_; }
+    QLabel& progressText() const { return *progressText_; }
+
+    // Errors go here (a message box unless tests replace it).
+    std::function<void(const std::string& caption, const std::string& text)> showError;
+
+    void reject() override;
+
+private:
+    void setCompiling(bool on);
+    void finished(bool completed);
+    std::vector<std::string> fileNames() const;
+
+    std::string target_;
+    glossaryContextT context_;
+    std::function<std::string(std::string_view)> shortFormOf_;
+    QTableWidget* files_ = nullptr;
+    std::vector<QSpinBox*> values_;
+    QComboBox* allowed_ = nullptr;
+    int allowedKind_ = 0;
+    QProgressBar* progress_ = nullptr;
+    QLabel* progressText_ = nullptr;
+    QListWidget* list_ = nullptr;
+    QPushButton* compileButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* enrichButton_ = nullptr;
+    std::vector<QWidget*> idleControls_;
+    std::thread worker_;
+    std::atomic<bool> cancel_{false};
+    std::vector<candidateT> candidates_;
+    std::vector<candidateT> pending_;  // the worker's result, taken on the main thread
+};
+
+}  // namespace tes::compiler
