@@ -173,6 +173,7 @@ void buildGlossaryMenu(QMenu& menu, const menuActionsT& a, const glossaryMenuSta
     imports->menuAction()->setProperty(helpContextProperty, 2118);
     for (const import::foreignSourceT& source : import::foreignSources())
         addItem(*imports, fromText(source.menuCaption), 2118, bind(a.importGlossary, source.number));
+    addItem(menu, QStringLiteral("Enrich from &Documents..."), 2119, when(s.hasCurrent, a.enrichFromDocuments));
     menu.addSeparator();
     addItem(menu, QStringLiteral("Reorganize Glossary &List..."), 2104, when(s.activeListExists, a.reorganizeGlossaryList));
     menu.addSeparator();

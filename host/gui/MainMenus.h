@@ -34,6 +34,8 @@ struct menuActionsT {
     std::function<void()> saveGlossaryAs;
     // An import of another product's list, by the importer's source number.
     std::function<void(int source)> importGlossary;
+    // The compiler window for the current glossary.
+    std::function<void()> enrichFromDocuments;
     std::function<void()> reorganizeGlossaryList;
     std::function<void()> viewCurrentGlossary;
     std::function<void(viewedSpecialT)> viewSpecialGlossary;

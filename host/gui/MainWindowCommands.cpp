@@ -28,6 +28,7 @@
 #include "settings/TesOptions.h"
 #include "settings/WindowPlacement.h"
 #include "station/gui/StationWindow.h"
+#include "tools/gui/CompilerForm.h"
 #include "tools/import/ImportSession.h"
 #include "tools/import/Importer.h"
 #include "tools/migration/PreviousVersion.h"
@@ -100,6 +101,7 @@ menuActionsT MainWindowCommands::menuActions() {
     a.importGlossary = [this](int source) {
         if (!busy()) importGlossaryFile(source);
     };
+    a.enrichFromDocuments = guarded([this] { enrichFromDocuments(); });
     a.reorganizeGlossaryList = guarded(hooks_.reorganizeGlossaryList);
     a.viewCurrentGlossary = guarded(hooks_.viewCurrentGlossary);
     if (hooks_.viewSpecialGlossary)
@@ -272,6 +274,24 @@ void MainWindowCommands::importGlossaryFile(int source) {
     };
     ui.openInActiveList = [&core](const std::string& file) { core.api().openGlossary(file); };
     import::importForeignGlossary(source, environment, ui);
+    giveFocusToClient();
+}
+
+void MainWindowCommands::enrichFromDocuments() {
+    HostCore& core = host_.core;
+    const activeGlossaryListT& active = core.glossaries().active;
+    if (!core.running() || active.currentIndex() < 0) return;
+    compiler::TCompilerForm form(active.path(active.currentIndex()), core.glossaries().pool.context(),
+                                 options().compilationDocuments,
+                                 [&core](std::string_view longForm) { return core.shortForms().compute(longForm); },
+                                 &host_.form);
+    form.showError = [this](const std::string& caption, const std::string& text) {
+        host_.boxes.show(caption, text, MessageIcon::Warning);
+    };
+    if (runCompiler)
+        runCompiler(form);
+    else
+        form.exec();
     giveFocusToClient();
 }
 

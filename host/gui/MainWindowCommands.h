@@ -18,6 +18,7 @@
 #include "host/gui/OptionsForm.h"
 
 class QAction;
+class QDialog;
 class QMenu;
 
 namespace tes {
@@ -108,6 +109,8 @@ public:
 
     // How a popup menu runs (tests replace it): the chosen item, or null.
     std::function<QAction*(QMenu&, QPoint)> runMenu;
+    // The compiler window runs through this (tests look at it instead of running it).
+    std::function<void(QDialog&)> runCompiler;
     // The file dialogs of imports (tests script them); null: Qt's.
     fileDialogsT* importFileDialogs = nullptr;
     // The options dialog opens through this (tests look at it instead of running it).
@@ -127,6 +130,8 @@ private:
     void newGlossaryFile();
     // "Import": another product's list converted into a glossary, offered for the active list.
     void importGlossaryFile(int source);
+    // "Enrich from Documents...": the compiler window for the current glossary.
+    void enrichFromDocuments();
     void toggleUsage(bool prime, bool hotkeys);
     void link(linkChoiceT choice);
     void dock(bool on);

@@ -264,6 +264,15 @@ TEST_F(ActiveListMenuTest, ImportConvertsAListAndOffersItForTheActiveList) {
     EXPECT_TRUE(imported->pairs.findShort("cafe", anyIncludeIndex, index));
 }
 
+TEST_F(ActiveListMenuTest, EnrichFromDocumentsOpensTheCompilerForTheCurrentGlossary) {
+    ASSERT_TRUE(commands_->createGlossary(glossaryFile("Second.xglo")));
+    QString title;
+    commands_->runCompiler = [&title](QDialog& form) { title = form.windowTitle(); };
+    choose_ = "Enrich from &Documents...";
+    commands_->showGlossaryMenu({});
+    EXPECT_EQ(title, QStringLiteral("Enrich from Documents - Second"));
+}
+
 TEST_F(ActiveListMenuTest, ReorganizeAppliesTheListOnOkOnlyAndKeepsItsPlacement) {
     ASSERT_TRUE(commands_->createGlossary(glossaryFile("Second.xglo")));
     const std::vector<std::string> before = activeNames();
