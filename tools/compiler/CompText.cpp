@@ -6,6 +6,7 @@
 #include "glossary/FileIO.h"
 #include "richtext/HtmlText.h"
 #include "richtext/Rtf.h"
+#include "tools/compiler/Extractor.h"
 
 namespace tes::compiler {
 
@@ -37,16 +38,6 @@ std::string fromUtf16Bytes(std::string_view bytes, bool bigEndian) {
     return fromUtf16(units);
 }
 
-std::string lowerExtension(const std::string& fileName) {
-    const std::size_t dot = fileName.rfind('.');
-    const std::size_t slash = fileName.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    std::string extension = fileName.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return extension;
-}
-
 }  // namespace
 
 std::string decodeText(std::string_view bytes) {
@@ -58,6 +49,10 @@ std::string decodeText(std::string_view bytes) {
 }
 
 std::string documentText(const std::string& fileName) {
+    if (const auto command = extractorCommand(fileName)) {
+        const extractionT extracted = runExtractor(*command);
+        return extracted.ok ? decodeText(extracted.output) : std::string();
+    }
     const fileReadT file = readWholeFile(fileName);
     if (file.status != readStatusT::Ok) return {};
     const std::string extension = lowerExtension(fileName);

@@ -9,8 +9,8 @@ namespace tes::compiler {
 // every character kept (those beyond Windows-1252 as references); anything else read as Windows-1252.
 std::string decodeText(std::string_view bytes);
 
-// The text of a file by its extension: RTF and HTML through their readers, every other file as
-// plain text. Empty when the file cannot be read.
+// The text of a file by its extension: PDF, DOCX, ODT, DOC and XLS through their extractors, RTF and
+// HTML through their readers, every other file as plain text. Empty when the file cannot be read.
 std::string documentText(const std::string& fileName);
 
 }  // namespace tes::compiler

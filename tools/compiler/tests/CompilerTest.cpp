@@ -9,6 +9,7 @@
 #include "glossary/maint/ShortFormRules.h"
 #include "tools/compiler/CompExpert.h"
 #include "tools/compiler/CompText.h"
+#include "tools/compiler/Extractor.h"
 
 namespace tes::compiler {
 namespace {
@@ -119,6 +120,27 @@ TEST(compilerTest, theResultIsAGlossaryWithShortForms) {
                                                  "qrqr=quarterly report, quarterly report", "rq=report, quarterly",
                                                  "rqr=report, quarterly report"}));
     std::filesystem::remove_all(folder);
+}
+
+TEST(compilerTest, extractorsRunWithoutAShellWithinTheirLimits) {
+    // The arguments reach the program as they are.
+    const extractionT echoed = runExtractor({"printf", "%s", "a; echo injected $(id)"});
+    EXPECT_TRUE(echoed.ok);
+    EXPECT_EQ(echoed.output, "a; echo injected $(id)");
+    // Output beyond the limit is cut and the program ended.
+    const extractionT bounded = runExtractor({"yes"}, 1000);
+    EXPECT_EQ(bounded.output.size(), 1000u);
+    // A program that takes too long is ended at the limit.
+    const auto started = std::chrono::steady_clock::now();
+    const extractionT slow = runExtractor({"sleep", "10"}, 1000, std::chrono::milliseconds(300));
+    EXPECT_FALSE(slow.ok);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(runExtractor({"tes-no-such-program"}).ok);
+    EXPECT_FALSE(runExtractor({"false"}).ok);
+    // A document named like an option stays a document.
+    EXPECT_EQ(extractorCommand("-rf.pdf")->at(4), "./-rf.pdf");
+    EXPECT_EQ(extractorCommand("/d/Report.DOCX")->front(), "docx2txt");
+    EXPECT_FALSE(extractorCommand("/d/notes.txt").has_value());
 }
 
 TEST(compilerTest, cancelStopsTheCount) {
