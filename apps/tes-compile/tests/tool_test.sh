@@ -48,7 +48,7 @@ pdf += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1) + b"".join(b"%010d
 pdf += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
 open(folder + "/c.pdf", "wb").write(pdf)
 open(folder + "/d.rtf", "w").write("{\\rtf1\\ansi The {\\b quarterly} report for caf\\'e9 owners is late.}")
-open(folder + "/e.html", "w", encoding="utf-8").write("<p>The <i>quarterly report</i> for %s</p>" % text[21:])
+open(folder + "/e.html", "w", encoding="utf-8").write("<p>The <i>quarterly report</i> %s</p>" % text[21:])
 open(folder + "/f.txt", "wb").write(text.encode("cp1252"))
 PY
 out=$("$tool" --settings 6,6,60,1,6,2,3 "$docs"/* "$work/docs.xglo") || fail "documents: $out"
