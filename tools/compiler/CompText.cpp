@@ -1,6 +1,8 @@
 #include "tools/compiler/CompText.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <thread>
 
 #include "base/Text.h"
 #include "glossary/FileIO.h"
@@ -59,6 +61,46 @@ std::string documentText(const std::string& fileName) {
     if (extension == "rtf") return fromUtf16(rtfToPlainText(file.bytes));
     if (extension == "html" || extension == "htm") return fromUtf16(htmlToPlainText(file.bytes));
     return decodeText(file.bytes);
+}
+
+std::string extractionCacheT::text(const std::string& fileName) {
+    std::error_code error;
+    const std::filesystem::path path(toUtf8(fileName));
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const auto modified = error ? 0 : std::filesystem::last_write_time(path, error).time_since_epoch().count();
+    if (!error) {
+        std::lock_guard lock(mutex_);
+        if (const auto found = entries_.find(fileName);
+            found != entries_.end() && found->second.size == size && found->second.modified == modified)
+            return found->second.text;
+    }
+    std::string text = documentText(fileName);
+    if (!error) {
+        std::lock_guard lock(mutex_);
+        entries_[fileName] = {size, modified, text};
+    }
+    return text;
+}
+
+std::vector<std::string> extractTexts(const std::vector<std::string>& files, extractionCacheT& cache,
+                                      const std::atomic<bool>* cancel,
+                                      const std::function<void(std::size_t, bool)>& progress) {
+    std::vector<std::string> texts(files.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            if (cancel != nullptr && cancel->load()) return;
+            if (progress) progress(i, false);
+            texts[i] = cache.text(files[i]);
+            if (progress) progress(i, true);
+        }
+    };
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::jthread> helpers;
+    for (std::size_t k = 1; k < std::min(cores, files.size()); ++k) helpers.emplace_back(work);
+    work();
+    helpers.clear();  // joined before the texts are handed on
+    return texts;
 }
 
 }  // namespace tes::compiler

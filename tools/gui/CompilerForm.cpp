@@ -189,14 +189,16 @@ void TCompilerForm::compile() {
                 progressText_->setText(text);
             }, Qt::QueuedConnection);
         };
-        std::vector<std::string> texts;
-        for (std::size_t i = 0; i < files.size() && !cancel_; ++i) {
+        std::atomic<int> done{0};
+        const std::vector<std::string> texts = extractTexts(files, cache_, &cancel_, [&](std::size_t i, bool finished) {
             const int row = static_cast<int>(i);
-            report(row, QStringLiteral("Extracting Text..."), static_cast<int>(50 * i / files.size()),
-                   QStringLiteral("Reading ") + qText(files[i]));
-            texts.push_back(documentText(files[i]));
-            report(row, QStringLiteral("Extract Text Done"), static_cast<int>(50 * (i + 1) / files.size()), {});
-        }
+            if (!finished) {
+                report(row, QStringLiteral("Extracting Text..."), static_cast<int>(50 * done / files.size()),
+                       QStringLiteral("Reading ") + qText(files[i]));
+                return;
+            }
+            report(row, QStringLiteral("Extract Text Done"), static_cast<int>(50 * ++done / files.size()), {});
+        });
         compilationExpertT expert(settings);
         report(-1, {}, 50, QStringLiteral("Counting words and phrases..."));
         const bool completed = !cancel_ && expert.compile(texts, &cancel_);

@@ -11,6 +11,7 @@
 
 #include "glossary/GlossaryEnv.h"
 #include "settings/TesOptions.h"
+#include "tools/compiler/CompText.h"
 
 class QComboBox;
 class QLabel;
@@ -81,6 +82,7 @@ private:
     std::atomic<bool> cancel_{false};
     std::vector<candidateT> candidates_;
     std::vector<candidateT> pending_;  // the worker's result, taken on the main thread
+    extractionCacheT cache_;           // a second compilation reads only changed files again
 };
 
 }  // namespace tes::compiler

@@ -143,6 +143,39 @@ TEST(compilerTest, extractorsRunWithoutAShellWithinTheirLimits) {
     EXPECT_FALSE(extractorCommand("/d/notes.txt").has_value());
 }
 
+TEST(compilerTest, textsAreReusedOnlyWhileTheirFileIsUnchanged) {
+    const auto folder = std::filesystem::temp_directory_path() / "tes-compiler-cache";
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "a.txt").string();
+    std::ofstream(file) << "first text";
+    extractionCacheT cache;
+    EXPECT_EQ(cache.text(file), "first text");
+    std::ofstream(file) << "other text";  // the same size: the modification time tells
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+    EXPECT_EQ(cache.text(file), "other text");
+    std::ofstream(file) << "a longer text";
+    EXPECT_EQ(cache.text(file), "a longer text");
+
+    // Many files are read by no more threads than there are cores, each text in its place.
+    std::vector<std::string> files;
+    for (int i = 0; i < 64; ++i) {
+        files.push_back((folder / ("f" + std::to_string(i) + ".txt")).string());
+        std::ofstream(files.back()) << "text " << i;
+    }
+    std::atomic<int> running{0};
+    std::atomic<int> most{0};
+    const std::vector<std::string> texts = extractTexts(files, cache, nullptr, [&](std::size_t, bool done) {
+        const int now = done ? --running : ++running;
+        int seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+    });
+    EXPECT_LE(most.load(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    ASSERT_EQ(texts.size(), 64u);
+    EXPECT_EQ(texts[63], "text 63");
+    std::filesystem::remove_all(folder);
+}
+
 TEST(compilerTest, cancelStopsTheCount) {
     std::string big;
     for (int i = 0; i < 20000; ++i) big += "alpha beta gamma delta ";
