@@ -288,6 +288,16 @@ void MainWindowCommands::enrichFromDocuments() {
     form.showError = [this](const std::string& caption, const std::string& text) {
         host_.boxes.show(caption, text, MessageIcon::Warning);
     };
+    // "Compile" keeps the panel's values as the documents' settings.
+    form.saveSettings = [](const compilationSettingsT& s) {
+        setOption(opt::MinWordsFrequencyDocuments, s.minWordsFrequency);
+        setOption(opt::MinWordsLengthDocuments, s.minWordsLength);
+        setOption(opt::MaxWordsLengthDocuments, s.maxWordsLength);
+        setOption(opt::MaxAllowedCharKindDocuments, s.maxAllowedCharKind);
+        setOption(opt::MinPhrasesFrequencyDocuments, s.minPhrasesFrequency);
+        setOption(opt::MinPhrasesLengthDocuments, s.minPhrasesLength);
+        setOption(opt::MaxPhrasesLengthDocuments, s.maxPhrasesLength);
+    };
     if (runCompiler)
         runCompiler(form);
     else

@@ -179,6 +179,7 @@ void TCompilerForm::compile() {
     candidates_.clear();
     list_->clear();
     cancel_ = false;
+    if (saveSettings) saveSettings(settings());
     setCompiling(true);
     progress_->setValue(0);
     worker_ = std::thread([this, files, settings = settings()] {

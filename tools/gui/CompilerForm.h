@@ -54,6 +54,8 @@ public:
     QProgressBar& progressBar() const { return *progress_; }
     QLabel& progressText() const { return *progressText_; }
 
+    // "Compile" hands the panel's values here to keep them.
+    std::function<void(const compilationSettingsT&)> saveSettings;
     // Errors go here (a message box unless tests replace it).
     std::function<void(const std::string& caption, const std::string& text)> showError;
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QTest>
 #include <filesystem>
 
 #include "base/Text.h"
@@ -15,6 +16,7 @@
 #include "host/gui/MainWindowCommands.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/TriggerSelectionForm.h"
+#include "tools/gui/CompilerForm.h"
 #include "host/gui/tests/HostGuiTestSupport.h"
 
 namespace tes::host {
@@ -267,10 +269,18 @@ TEST_F(ActiveListMenuTest, ImportConvertsAListAndOffersItForTheActiveList) {
 TEST_F(ActiveListMenuTest, EnrichFromDocumentsOpensTheCompilerForTheCurrentGlossary) {
     ASSERT_TRUE(commands_->createGlossary(glossaryFile("Second.xglo")));
     QString title;
-    commands_->runCompiler = [&title](QDialog& form) { title = form.windowTitle(); };
+    commands_->runCompiler = [this, &title](QDialog& form) {
+        title = form.windowTitle();
+        // Compile keeps the panel's values as the documents' settings.
+        auto& compiler = dynamic_cast<compiler::TCompilerForm&>(form);
+        compiler.addFiles({fromUtf8((std::filesystem::path(toUtf8(host_.userFolder())) / "Settings" / "Tessary.ini").string())});
+        compiler.compile();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !compiler.compiling(); }, 5000));
+    };
     choose_ = "Enrich from &Documents...";
     commands_->showGlossaryMenu({});
     EXPECT_EQ(title, QStringLiteral("Enrich from Documents - Second"));
+    EXPECT_EQ(loadIniText(activeConfig().mainSettingsFile).read("Compilation", "Maximum phrases length documents"), "8");
 }
 
 TEST_F(ActiveListMenuTest, ReorganizeAppliesTheListOnOkOnlyAndKeepsItsPlacement) {
