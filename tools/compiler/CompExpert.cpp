@@ -14,6 +14,9 @@ namespace {
 
 const delimiterSetT noDelimiters;
 
+// Counters of the phrase sketch (a power of two).
+constexpr std::size_t sketchSize = std::size_t{1} << 25;
+
 // Cancel is polled every this many bytes scanned.
 constexpr std::size_t cancelStride = 1 << 16;
 
@@ -88,8 +91,18 @@ bool compilationExpertT::compile(const std::vector<std::string>& texts, const st
         if (!countWords(text, cancel)) return false;
     addCaseVariants();
     if (settings_.maxPhrasesLength >= settings_.minPhrasesLength && settings_.maxPhrasesLength > 1) {
+        // A phrase that must occur twice or more is first counted by hash only: a phrase whose hash
+        // count stays below the minimum cannot reach it (counts by hash are never too low).
+        const bool sketch = settings_.minPhrasesFrequency > 1;
+        if (sketch) {
+            phraseSketch_.assign(sketchSize, 0);
+            for (const std::string& text : texts)
+                if (!countPhrases(text, cancel, phrasePassT::Sketch)) return false;
+        }
         for (const std::string& text : texts)
-            if (!countPhrases(text, cancel)) return false;
+            if (!countPhrases(text, cancel, phrasePassT::Count)) return false;
+        phraseSketch_.clear();
+        phraseSketch_.shrink_to_fit();
     }
     std::erase_if(phrases_, [this](const auto& p) { return p.second < settings_.minPhrasesFrequency; });
     return true;
@@ -128,7 +141,7 @@ void compilationExpertT::addCaseVariants() {
     }
 }
 
-bool compilationExpertT::countPhrases(std::string_view text, const std::atomic<bool>* cancel) {
+bool compilationExpertT::countPhrases(std::string_view text, const std::atomic<bool>* cancel, phrasePassT pass) {
     struct slotT {
         wordSpanT span;
         bool lowerFirst = false;
@@ -162,6 +175,14 @@ bool compilationExpertT::countPhrases(std::string_view text, const std::atomic<b
             if (letter != phrase.end()) *letter = lower1252(*letter);
         }
         if (phrase.empty()) return;
+        if (!phraseSketch_.empty()) {
+            std::uint8_t& hashed = phraseSketch_[textHashT{}(phrase) & (sketchSize - 1)];
+            if (pass == phrasePassT::Sketch) {
+                if (hashed < 255) ++hashed;
+                return;
+            }
+            if (hashed < settings_.minPhrasesFrequency) return;
+        }
         if (const auto found = phrases_.find(std::string_view(phrase)); found != phrases_.end())
             ++found->second;
         else

@@ -2,6 +2,7 @@
 // The glossary compiler's counting: the words and word sequences (phrases) of texts that pass the
 // frequency, length and character filters, and the glossary of them with their short forms.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -59,11 +60,15 @@ public:
 private:
     bool countWords(std::string_view text, const std::atomic<bool>* cancel);
     void addCaseVariants();
-    bool countPhrases(std::string_view text, const std::atomic<bool>* cancel);
+    // A first pass only counts each phrase's hash (phraseSketch_), so that the second keeps the text
+    // of the phrases that can reach the minimum frequency, not of the many that occur once.
+    enum class phrasePassT { Sketch, Count };
+    bool countPhrases(std::string_view text, const std::atomic<bool>* cancel, phrasePassT pass);
 
     compilationSettingsT settings_;
     textMapT<wordT> words_;
     textMapT<int> phrases_;
+    std::vector<std::uint8_t> phraseSketch_;  // saturating counts by hash
 };
 
 }  // namespace tes::compiler
