@@ -36,6 +36,7 @@ struct menuActionsT {
     std::function<void(int source)> importGlossary;
     // The compiler window for the current glossary.
     std::function<void()> enrichFromDocuments;
+    std::function<void()> enrichFromClipboard;
     std::function<void()> reorganizeGlossaryList;
     std::function<void()> viewCurrentGlossary;
     std::function<void(viewedSpecialT)> viewSpecialGlossary;

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
@@ -102,6 +104,7 @@ menuActionsT MainWindowCommands::menuActions() {
         if (!busy()) importGlossaryFile(source);
     };
     a.enrichFromDocuments = guarded([this] { enrichFromDocuments(); });
+    a.enrichFromClipboard = guarded([this] { enrichFromClipboard(); });
     a.reorganizeGlossaryList = guarded(hooks_.reorganizeGlossaryList);
     a.viewCurrentGlossary = guarded(hooks_.viewCurrentGlossary);
     if (hooks_.viewSpecialGlossary)
@@ -302,6 +305,20 @@ void MainWindowCommands::enrichFromDocuments() {
         runCompiler(form);
     else
         form.exec();
+    giveFocusToClient();
+}
+
+void MainWindowCommands::enrichFromClipboard() {
+    HostCore& core = host_.core;
+    const activeGlossaryListT& active = core.glossaries().active;
+    if (!core.running() || active.currentIndex() < 0) return;
+    const QString clipboard = QGuiApplication::clipboard()->text();
+    compiler::enrichFromClipboard(
+        active.path(active.currentIndex()), toText(clipboard), options().compilationClipboard,
+        core.glossaries().pool.context(), activeConfig().tempFolder,
+        [&core](std::string_view longForm) { return core.shortForms().compute(longForm); },
+        [this](const std::string& caption, const std::string& text) { host_.boxes.show(caption, text, MessageIcon::Warning); },
+        &host_.form, runCompiler);
     giveFocusToClient();
 }
 

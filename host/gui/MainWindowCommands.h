@@ -132,6 +132,8 @@ private:
     void importGlossaryFile(int source);
     // "Enrich from Documents...": the compiler window for the current glossary.
     void enrichFromDocuments();
+    // "Enrich from Clipboard...": the clipboard's text compiled for the current glossary.
+    void enrichFromClipboard();
     void toggleUsage(bool prime, bool hotkeys);
     void link(linkChoiceT choice);
     void dock(bool on);

@@ -1,12 +1,17 @@
 #include "host/gui/MaintDialogHost.h"
 
 #include <QPointer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include "glossary/PairDef.h"
 #include "glossary/gui/MaintUi.h"
 #include "host/core/HostCore.h"
+#include "settings/TesConfig.h"
 #include "settings/TesOptions.h"
+#include "tools/gui/CompilerForm.h"
+#include "base/Text.h"
 
 namespace tes::host {
 
@@ -55,6 +60,25 @@ void MaintDialogHost::openEntryEditor(const gui::entryEditorRequestT& request, b
 }
 
 commands::dialogAnswerT MaintDialogHost::openDialog(const commands::dialogRequestT& request) {
+    if (request.dialog == commands::dialogT::EnrichGlossary) {
+        // The EnrichGlossary command: the clipboard compiled for its target once the production ended.
+        const std::string target = request.entry.glossaryPath;
+        const compilationSettingsT settings = compiler::enrichSettings(request.arguments);
+        core_.producer().registerEndAction([this, guard = QPointer<QObject>(&lifetime_), target, settings] {
+            if (!guard) return;
+            QTimer::singleShot(0, guard, [this, target, settings] {
+                compiler::enrichFromClipboard(
+                    target, fromUtf8(QGuiApplication::clipboard()->text().toStdString()), settings,
+                    core_.glossaries().pool.context(), activeConfig().tempFolder,
+                    [this](std::string_view longForm) { return core_.shortForms().compute(longForm); },
+                    [this](const std::string& caption, const std::string& text) {
+                        core_.messageBox().showMessage(caption, text, MessageIcon::Warning);
+                    },
+                    owner_);
+            });
+        });
+        return commands::dialogAnswerT::Shown;
+    }
     if (request.dialog != commands::dialogT::AddEntry && request.dialog != commands::dialogT::EditEntry &&
         request.dialog != commands::dialogT::DeleteEntry)
         return commands::dialogAnswerT::Unavailable;

@@ -217,10 +217,25 @@ void TCompilerForm::compile() {
     });
 }
 
+void TCompilerForm::compileClipboard(std::string_view text, const std::string& tempFolder) {
+    if (compiling()) return;
+    setWindowTitle(qText("Select Enrich Entries for " + glossaryT(target_).displayName()));
+    clipboardFile_ = std::make_unique<clipboardTextFileT>(tempFolder, text);
+    if (!clipboardFile_->written()) {
+        clipboardFile_.reset();
+        showError("Missing Compilation Input", "The clipboard's text could not be saved in " + tempFolder + ".");
+        return;
+    }
+    files_->setRowCount(0);
+    addFiles({clipboardFile_->path()});
+    compile();
+}
+
 void TCompilerForm::cancel() { cancel_ = true; }
 
 void TCompilerForm::finished(bool completed) {
     if (worker_.joinable()) worker_.join();
+    clipboardFile_.reset();  // the clipboard's text does not stay in the temporary folder
     progress_->setValue(completed ? 100 : 0);
     progressText_->setText(completed ? QStringLiteral("Compilation done") : QStringLiteral("Compilation cancelled"));
     if (completed) {
@@ -282,6 +297,24 @@ void TCompilerForm::reject() {
         return;
     }
     QDialog::reject();
+}
+
+void enrichFromClipboard(const std::string& targetFile, std::string_view clipboardText,
+                         const compilationSettingsT& settings, const glossaryContextT& context,
+                         const std::string& tempFolder, const std::function<std::string(std::string_view)>& shortFormOf,
+                         const std::function<void(const std::string&, const std::string&)>& showError, QWidget* parent,
+                         const std::function<void(QDialog&)>& run) {
+    if (const auto problem = enrichProblem(targetFile, clipboardText)) {
+        showError(problem->caption, problem->text);
+        return;
+    }
+    TCompilerForm form(targetFile, context, settings, shortFormOf, parent);
+    form.showError = showError;
+    form.compileClipboard(clipboardText, tempFolder);
+    if (run)
+        run(form);
+    else
+        form.exec();
 }
 
 }  // namespace tes::compiler

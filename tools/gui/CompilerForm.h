@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "glossary/GlossaryEnv.h"
 #include "settings/TesOptions.h"
 #include "tools/compiler/CompText.h"
+#include "tools/compiler/Enrich.h"
 
 class QComboBox;
 class QLabel;
@@ -38,6 +40,9 @@ public:
     void addFiles(const std::vector<std::string>& files);
     // "Compile": the worker reads and counts the files; the candidates follow when it ends.
     void compile();
+    // The clipboard's text compiled as the only document, from "clipboardText.txt" in the temporary
+    // folder, which is removed when the job ends.
+    void compileClipboard(std::string_view text, const std::string& tempFolder);
     // "Cancel Compilation": the worker stops at its next check (within a fraction of a second).
     void cancel();
     bool compiling() const { return worker_.joinable(); }
@@ -85,6 +90,15 @@ private:
     std::vector<candidateT> candidates_;
     std::vector<candidateT> pending_;  // the worker's result, taken on the main thread
     extractionCacheT cache_;           // a second compilation reads only changed files again
+    std::unique_ptr<clipboardTextFileT> clipboardFile_;
 };
+
+// "Enrich from Clipboard": the checks, then the window compiling the clipboard's text for the
+// target. The window runs through run (exec() unless tests look at it instead).
+void enrichFromClipboard(const std::string& targetFile, std::string_view clipboardText,
+                         const compilationSettingsT& settings, const glossaryContextT& context,
+                         const std::string& tempFolder, const std::function<std::string(std::string_view)>& shortFormOf,
+                         const std::function<void(const std::string&, const std::string&)>& showError, QWidget* parent,
+                         const std::function<void(QDialog&)>& run = {});
 
 }  // namespace tes::compiler

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
 #include <filesystem>
@@ -281,6 +283,23 @@ TEST_F(ActiveListMenuTest, EnrichFromDocumentsOpensTheCompilerForTheCurrentGloss
     commands_->showGlossaryMenu({});
     EXPECT_EQ(title, QStringLiteral("Enrich from Documents - Second"));
     EXPECT_EQ(loadIniText(activeConfig().mainSettingsFile).read("Compilation", "Maximum phrases length documents"), "8");
+}
+
+TEST_F(ActiveListMenuTest, EnrichFromClipboardCompilesTheCopiedTextForTheCurrentGlossary) {
+    ASSERT_TRUE(commands_->createGlossary(glossaryFile("Second.xglo")));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Quarterly report, quarterly report."));
+    QString title;
+    int found = 0;
+    commands_->runCompiler = [&](QDialog& form) {
+        title = form.windowTitle();
+        auto& compiler = dynamic_cast<compiler::TCompilerForm&>(form);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !compiler.compiling(); }, 5000));
+        found = compiler.candidateList().count();
+    };
+    choose_ = "Enrich from C&lipboard...";
+    commands_->showGlossaryMenu({});
+    EXPECT_EQ(title, QStringLiteral("Select Enrich Entries for Second"));
+    EXPECT_GT(found, 0);
 }
 
 TEST_F(ActiveListMenuTest, ReorganizeAppliesTheListOnOkOnlyAndKeepsItsPlacement) {

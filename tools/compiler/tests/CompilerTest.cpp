@@ -9,7 +9,9 @@
 #include "glossary/maint/ShortFormRules.h"
 #include "tools/compiler/CompExpert.h"
 #include "tools/compiler/CompText.h"
+#include "tools/compiler/Enrich.h"
 #include "tools/compiler/Extractor.h"
+#include "glossary/GlossaryIO.h"
 
 namespace tes::compiler {
 namespace {
@@ -173,6 +175,40 @@ TEST(compilerTest, textsAreReusedOnlyWhileTheirFileIsUnchanged) {
     EXPECT_LE(most.load(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     ASSERT_EQ(texts.size(), 64u);
     EXPECT_EQ(texts[63], "text 63");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(compilerTest, enrichGlossaryArgumentsDefaultToThePanelsValues) {
+    EXPECT_EQ(enrichSettings(""), (compilationSettingsT{1, 6, 60, 0, 1, 2, 4}));
+    EXPECT_EQ(enrichSettings("minFrequencyWords=\"2\" maxLenWords=\"12\" maxLenPhrases=\"6\""),
+              (compilationSettingsT{2, 6, 12, 0, 1, 2, 6}));
+}
+
+TEST(compilerTest, clipboardEnrichmentChecksItsTargetAndItsInput) {
+    const auto folder = std::filesystem::temp_directory_path() / "tes-compiler-enrich";
+    std::filesystem::create_directories(folder);
+    glossaryContextT context;
+    context.userFolder = folder.string();
+    const std::string words = (folder / "Words.xglo").string();
+    const std::string typos = (folder / "Typos.xglo").string();
+    ASSERT_TRUE(createEmptyGlossaryFile(words, glossaryTypeT::W_N_P_GLOSSARY_TYPE, context));
+    ASSERT_TRUE(createEmptyGlossaryFile(typos, glossaryTypeT::TYPO_GLOSSARY_TYPE, context));
+    EXPECT_FALSE(enrichProblem(words, "some text").has_value());
+    EXPECT_EQ(enrichProblem(words, " \r\n")->text, "You need to copy some text to the clipboard.");
+    EXPECT_EQ(enrichProblem(typos, "text")->text,
+              "Target glossary Typos is of type TYPO_GLOSSARY_TYPE.\r\n\r\nEnrich is not supported for this type of glossary.");
+    std::filesystem::permissions(words, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    EXPECT_EQ(enrichProblem(words, "text")->text, "The glossary Words is read-only and cannot be edited.");
+
+    // The clipboard's text is in the temporary folder while the job runs, and only then.
+    std::string path;
+    {
+        const clipboardTextFileT file(folder.string(), "caf\xE9 &#x151;");
+        ASSERT_TRUE(file.written());
+        path = file.path();
+        EXPECT_EQ(documentText(path), "caf\xE9 &#x151;");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
     std::filesystem::remove_all(folder);
 }
 

@@ -105,6 +105,29 @@ TEST_F(compilerFormTest, compiledEntriesAreMarkedAndAddedToTheTarget) {
                                                     "tqr\tthe quarterly report"}));
 }
 
+TEST_F(compilerFormTest, theClipboardsTextIsCompiledForTheTargetAndNotKept) {
+    std::vector<std::string> listedEntries;
+    QString title;
+    enrichFromClipboard(target_, "Quarterly report, quarterly report.", compilationSettingsT{1, 6, 60, 0, 1, 2, 2},
+                        context_, folder_ + "/Temp", [](std::string_view text) { return std::string(text.substr(0, 1)); },
+                        [this](const std::string& caption, const std::string& text) { errors_.push_back(caption + ": " + text); },
+                        nullptr, [&](QDialog& dialog) {
+                            auto& f = dynamic_cast<TCompilerForm&>(dialog);
+                            title = f.windowTitle();
+                            ASSERT_TRUE(QTest::qWaitFor([&] { return !f.compiling(); }, 10000));
+                            listedEntries = listed(f);
+                        });
+    EXPECT_EQ(title, QStringLiteral("Select Enrich Entries for Target"));
+    EXPECT_EQ(listedEntries, (std::vector<std::string>{"q\tquarterly", "r\treport", "q\tquarterly report", "r\treport, quarterly"}));
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_FALSE(fs::exists(folder_ + "/Temp/clipboardText.txt"));
+
+    enrichFromClipboard(target_, "", {}, context_, folder_ + "/Temp", {},
+                        [this](const std::string& caption, const std::string& text) { errors_.push_back(caption + ": " + text); },
+                        nullptr, [](QDialog&) { FAIL() << "no window without text"; });
+    EXPECT_EQ(errors_, std::vector<std::string>{"Missing Compilation Input: You need to copy some text to the clipboard."});
+}
+
 TEST_F(compilerFormTest, cancelStopsTheWorkerWithinASecond) {
     std::string big;
     big.reserve(40u << 20);
