@@ -203,12 +203,11 @@ void TCompilerForm::compile() {
         compilationExpertT expert(settings);
         report(-1, {}, 50, QStringLiteral("Counting words and phrases..."));
         const bool completed = !cancel_ && expert.compile(texts, &cancel_);
-        std::vector<candidateT> found;
+        // The short forms are computed on the main thread (the rules read the pool's glossaries).
+        std::vector<std::string> found;
         if (completed) {
             for (const auto& list : {expert.keptWords(), expert.keptPhrases()})
-                for (const compiledEntryT& entry : list)
-                    if (std::string shortForm = shortFormOf_(entry.text); !shortForm.empty())
-                        found.push_back({std::move(shortForm), entry.text});
+                for (const compiledEntryT& entry : list) found.push_back(entry.text);
         }
         QMetaObject::invokeMethod(this, [this, completed, found = std::move(found)]() mutable {
             pending_ = std::move(found);
@@ -244,9 +243,11 @@ void TCompilerForm::finished(bool completed) {
         glossaryContextT context = context_;
         context.prompt = nullptr;
         const bool loaded = fileExists(target_) && loadGlossary(target, context);
-        for (candidateT& c : pending_) {
+        for (std::string& longForm : pending_) {
+            candidateT c{shortFormOf_(longForm), std::move(longForm)};
             int index = -1;
-            if (loaded && target.pairs.findPair(c.shortForm, c.longForm, {}, anyIncludeIndex, index)) continue;
+            if (c.shortForm.empty() || (loaded && target.pairs.findPair(c.shortForm, c.longForm, {}, anyIncludeIndex, index)))
+                continue;
             auto* item = new QListWidgetItem(qText(c.shortForm + "\t" + c.longForm), list_);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);

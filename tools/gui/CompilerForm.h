@@ -88,7 +88,7 @@ private:
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     std::vector<candidateT> candidates_;
-    std::vector<candidateT> pending_;  // the worker's result, taken on the main thread
+    std::vector<std::string> pending_;  // the worker's result, taken on the main thread
     extractionCacheT cache_;           // a second compilation reads only changed files again
     std::unique_ptr<clipboardTextFileT> clipboardFile_;
 };
