@@ -291,6 +291,7 @@ void MainWindowCommands::enrichFromDocuments() {
     form.showError = [this](const std::string& caption, const std::string& text) {
         host_.boxes.show(caption, text, MessageIcon::Warning);
     };
+    form.resultFile = activeConfig().tempFolder + "/EnrichFromDocumentsInput.xglo";
     // "Compile" keeps the panel's values as the documents' settings.
     form.saveSettings = [](const compilationSettingsT& s) {
         setOption(opt::MinWordsFrequencyDocuments, s.minWordsFrequency);

@@ -219,6 +219,7 @@ void TCompilerForm::compile() {
 void TCompilerForm::compileClipboard(std::string_view text, const std::string& tempFolder) {
     if (compiling()) return;
     setWindowTitle(qText("Select Enrich Entries for " + glossaryT(target_).displayName()));
+    resultFile = tempFolder + "/EnrichFromClipboardInput.xglo";
     clipboardFile_ = std::make_unique<clipboardTextFileT>(tempFolder, text);
     if (!clipboardFile_->written()) {
         clipboardFile_.reset();
@@ -238,15 +239,15 @@ void TCompilerForm::finished(bool completed) {
     progress_->setValue(completed ? 100 : 0);
     progressText_->setText(completed ? QStringLiteral("Compilation done") : QStringLiteral("Compilation cancelled"));
     if (completed) {
+        writeResult();
         // Entries the target holds already are not offered.
         glossaryT target(target_);
         glossaryContextT context = context_;
         context.prompt = nullptr;
         const bool loaded = fileExists(target_) && loadGlossary(target, context);
-        for (std::string& longForm : pending_) {
-            candidateT c{shortFormOf_(longForm), std::move(longForm)};
+        for (candidateT& c : results_) {
             int index = -1;
-            if (c.shortForm.empty() || (loaded && target.pairs.findPair(c.shortForm, c.longForm, {}, anyIncludeIndex, index)))
+            if ((loaded && target.pairs.findPair(c.shortForm, c.longForm, {}, anyIncludeIndex, index)))
                 continue;
             auto* item = new QListWidgetItem(qText(c.shortForm + "\t" + c.longForm), list_);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -255,7 +256,23 @@ void TCompilerForm::finished(bool completed) {
         }
     }
     pending_.clear();
+    results_.clear();
     setCompiling(false);
+}
+
+void TCompilerForm::writeResult() {
+    results_.clear();
+    for (std::string& longForm : pending_)
+        if (std::string shortForm = shortFormOf_(longForm); !shortForm.empty())
+            results_.push_back({std::move(shortForm), std::move(longForm)});
+    if (resultFile.empty()) return;
+    glossaryT result(resultFile);
+    result.setType(glossaryTypeT::W_N_P_GLOSSARY_TYPE);
+    result.includes.add(result.fileName, 0, false, false, context_.colors.shell);
+    const int own = result.addToHierarchy(result.fileName, 0, false, false, context_.colors.shell);
+    for (const candidateT& c : results_) result.pairs.appendPair(c.shortForm, c.longForm, {}, own);
+    result.pairs.sort();
+    if (const saveResultT saved = saveGlossary(result, context_); !saved) showError("Enrich Glossary", saved.error);
 }
 
 void TCompilerForm::setMarked(int row, bool marked) {

@@ -59,6 +59,9 @@ public:
     QProgressBar& progressBar() const { return *progress_; }
     QLabel& progressText() const { return *progressText_; }
 
+    // Where the compiled entries are written as a glossary ("EnrichFromDocumentsInput.xglo" in the
+    // temporary folder); empty: not written.
+    std::string resultFile;
     // "Compile" hands the panel's values here to keep them.
     std::function<void(const compilationSettingsT&)> saveSettings;
     // Errors go here (a message box unless tests replace it).
@@ -69,6 +72,8 @@ public:
 private:
     void setCompiling(bool on);
     void finished(bool completed);
+    // The compiled entries with their short forms (those without one left out), and their file.
+    void writeResult();
     std::vector<std::string> fileNames() const;
 
     std::string target_;
@@ -89,6 +94,7 @@ private:
     std::atomic<bool> cancel_{false};
     std::vector<candidateT> candidates_;
     std::vector<std::string> pending_;  // the worker's result, taken on the main thread
+    std::vector<candidateT> results_;
     extractionCacheT cache_;           // a second compilation reads only changed files again
     std::unique_ptr<clipboardTextFileT> clipboardFile_;
 };

@@ -73,6 +73,7 @@ protected:
 
 TEST_F(compilerFormTest, compiledEntriesAreMarkedAndAddedToTheTarget) {
     auto f = form();
+    f->resultFile = folder_ + "/EnrichFromDocumentsInput.xglo";
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Enrich from Documents - Target"));
     f->show();
     f->compile();
@@ -87,6 +88,10 @@ TEST_F(compilerFormTest, compiledEntriesAreMarkedAndAddedToTheTarget) {
     QApplication::processEvents();
     EXPECT_TRUE(f->grab().save(QStringLiteral(TES_SCREENSHOT_DIR "/compiler-window.png")));
 #endif
+    // The compiled entries are also the temporary glossary.
+    glossaryT result(f->resultFile);
+    ASSERT_TRUE(loadGlossary(result, context_));
+    EXPECT_EQ(result.entryCount(), 7);
     f->setMarked(3, true);
     f->setMarked(5, true);
     EXPECT_EQ(f->enrich(), 2);
@@ -121,6 +126,7 @@ TEST_F(compilerFormTest, theClipboardsTextIsCompiledForTheTargetAndNotKept) {
     EXPECT_EQ(listedEntries, (std::vector<std::string>{"q\tquarterly", "r\treport", "q\tquarterly report", "r\treport, quarterly"}));
     EXPECT_TRUE(errors_.empty());
     EXPECT_FALSE(fs::exists(folder_ + "/Temp/clipboardText.txt"));
+    EXPECT_TRUE(fs::exists(folder_ + "/Temp/EnrichFromClipboardInput.xglo"));
 
     enrichFromClipboard(target_, "", {}, context_, folder_ + "/Temp", {},
                         [this](const std::string& caption, const std::string& text) { errors_.push_back(caption + ": " + text); },
