@@ -134,6 +134,7 @@ bool tes7ConverterT::convertOne(const std::string& file, std::set<std::string>& 
         report.error = saved.error;
         return false;
     }
+    report.entriesRead += glossary.entryCount();
     report.entriesAdded += glossary.entryCount();
     report.written.push_back(target);
     return true;
