@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "base/Text.h"
+#include "glossary/gui/MaintUi.h"
 #include "glossary/FileIO.h"
 #include "glossary/GlossaryBackup.h"
 #include "glossary/GlossaryDef.h"
@@ -28,8 +29,8 @@ namespace tes::compiler {
 
 namespace {
 
-QString qText(std::string_view text) { return QString::fromStdString(toUtf8(text)); }
-std::string programText(const QString& text) { return fromUtf8(text.toStdString()); }
+using gui::programText;
+using gui::qText;
 
 }  // namespace
 

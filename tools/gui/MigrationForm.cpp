@@ -11,14 +11,15 @@
 #include <QVBoxLayout>
 
 #include "base/Text.h"
+#include "glossary/gui/MaintUi.h"
 #include "tools/migration/Migration.h"
 
 namespace tes::migration {
 
 namespace {
 
-QString qText(std::string_view text) { return QString::fromStdString(toUtf8(text)); }
-std::string programText(const QString& text) { return fromUtf8(text.toStdString()); }
+using gui::programText;
+using gui::qText;
 
 constexpr char initialStatus[] = " If you want to import your settings and your glossaries, click OK, otherwise Cancel.";
 
