@@ -15,7 +15,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "base/Text.h"
 #include "glossary/gui/MaintUi.h"
 #include "glossary/FileIO.h"
 #include "glossary/GlossaryBackup.h"

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "base/Text.h"
 #include "glossary/gui/MaintUi.h"
 #include "tools/migration/Migration.h"
 
