@@ -38,6 +38,7 @@ protected:
         const std::string_view record = stream_.take(std::min(recordSize, stream_.remaining()));
         entry.shortForm = record.substr(0, record.find('\0'));
         stream_.seek(start + record.size());
+        if (mem_.atEnd()) return false;  // a record past the last long form: a free slot
         entry.longForm = mem_.take(mem_.u16());
         mem_.skip(1);
         return true;
