@@ -159,15 +159,15 @@ bool compilationExpertT::countPhrases(std::string_view text, const std::atomic<b
     std::string phrase;  // reused: only a new phrase is copied
     const auto add = [&](std::size_t from, std::size_t to, bool lowerFirst) {
         phrase.clear();
-        bool space = false;
-        for (std::size_t k = from; k <= to; ++k) {
-            if (isSpace(text[k])) {
-                space = true;
-                continue;
-            }
-            if (space && !phrase.empty()) phrase.push_back(' ');
-            space = false;
-            phrase.push_back(text[k]);
+        // The runs between white space are copied whole, each white-space run as one space.
+        std::size_t k = from;
+        while (k <= to) {
+            std::size_t end = k;
+            while (end <= to && !isSpace(text[end])) ++end;
+            phrase.append(text.data() + k, end - k);
+            k = end;
+            while (k <= to && isSpace(text[k])) ++k;
+            if (k <= to && !phrase.empty()) phrase.push_back(' ');
         }
         if (!phrase.empty() && phrase.back() == ',') phrase.pop_back();
         if (lowerFirst) {
