@@ -1,5 +1,5 @@
-// Compiler benchmarks: counting the words and phrases of 100 MB of plain text (target at least
-// 50 MB/s on one core), with the documents' settings.
+// Compiler benchmarks: counting the words of 100 MB of plain text (target at least 50 MB/s on one
+// core, faster with two workers), and the words and phrases of 10 MB, with the documents' settings.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -45,12 +45,14 @@ std::vector<std::string> generateTexts(std::size_t megabytes) {
     return texts;
 }
 
+// range(0): megabytes of text in texts of 1 MB; range(1): the workers counting them.
 void compile(benchmark::State& state, const compilationSettingsT& settings) {
     const std::vector<std::string> texts = generateTexts(static_cast<std::size_t>(state.range(0)));
     std::size_t bytes = 0;
     for (const std::string& t : texts) bytes += t.size();
     for (auto _ : state) {
         compiler::compilationExpertT expert(settings);
+        expert.setWorkers(static_cast<std::size_t>(state.range(1)));
         benchmark::DoNotOptimize(expert.compile(texts));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
@@ -58,11 +60,11 @@ void compile(benchmark::State& state, const compilationSettingsT& settings) {
 
 // Words only (phrases of at most one word are not counted).
 void BM_CompileWords(benchmark::State& state) { compile(state, {5, 6, 60, 0, 2, 2, 1}); }
-BENCHMARK(BM_CompileWords)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CompileWords)->Args({100, 1})->Args({100, 2})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // Words and phrases of 2 to 8 words, the documents' settings.
 void BM_CompileWordsAndPhrases(benchmark::State& state) { compile(state, {5, 6, 60, 0, 2, 2, 8}); }
-BENCHMARK(BM_CompileWordsAndPhrases)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CompileWordsAndPhrases)->Args({10, 1})->Args({10, 2})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

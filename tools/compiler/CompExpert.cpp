@@ -1,6 +1,7 @@
 #include "tools/compiler/CompExpert.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "base/Case.h"
 #include "base/CharClass.h"
@@ -87,28 +88,64 @@ caseKindT caseKindOf(std::string_view word) {
 bool compilationExpertT::compile(const std::vector<std::string>& texts, const std::atomic<bool>* cancel) {
     words_.clear();
     phrases_.clear();
-    for (const std::string& text : texts)
-        if (!countWords(text, cancel)) return false;
+    const std::size_t most = workers_ != 0 ? workers_ : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workers = std::max<std::size_t>(1, std::min(texts.size(), most));
+    // Each worker counts every workers-th text into its own tables, merged when all are done.
+    std::atomic<bool> ok{true};
+    const auto parallel = [&](const std::function<bool(std::size_t worker, const std::string& text)>& count) {
+        std::vector<std::jthread> threads;
+        for (std::size_t w = 0; w < workers; ++w)
+            threads.emplace_back([&, w] {
+                for (std::size_t i = w; i < texts.size() && ok; i += workers)
+                    if (!count(w, texts[i])) ok = false;
+            });
+        threads.clear();
+        return ok.load();
+    };
+
+    std::vector<textMapT<wordT>> words(workers);
+    if (!parallel([&](std::size_t w, const std::string& text) { return countWords(text, cancel, words[w]); })) return false;
+    for (auto& part : words) {
+        for (auto& [text, word] : part) {
+            auto [it, added] = words_.try_emplace(text, word);
+            if (!added) it->second.count += word.count;
+        }
+        part.clear();
+    }
     addCaseVariants();
+
     if (settings_.maxPhrasesLength >= settings_.minPhrasesLength && settings_.maxPhrasesLength > 1) {
         // A phrase that must occur twice or more is first counted by hash only: a phrase whose hash
         // count stays below the minimum cannot reach it (counts by hash are never too low).
-        const bool sketch = settings_.minPhrasesFrequency > 1;
-        if (sketch) {
-            phraseSketch_.assign(sketchSize, 0);
-            for (const std::string& text : texts)
-                if (!countPhrases(text, cancel, phrasePassT::Sketch)) return false;
+        std::vector<std::vector<std::uint8_t>> sketches(workers);
+        std::vector<textMapT<int>> phrases(workers);
+        if (settings_.minPhrasesFrequency > 1) {
+            for (auto& sketch : sketches) sketch.assign(sketchSize, 0);
+            if (!parallel([&](std::size_t w, const std::string& text) {
+                    return countPhrases(text, cancel, phrasePassT::Sketch, sketches[w], phrases[w]);
+                }))
+                return false;
+            for (std::size_t w = 1; w < workers; ++w) {
+                for (std::size_t i = 0; i < sketchSize; ++i)
+                    sketches[0][i] = static_cast<std::uint8_t>(std::min(255, sketches[0][i] + sketches[w][i]));
+                sketches[w] = {};
+            }
         }
-        for (const std::string& text : texts)
-            if (!countPhrases(text, cancel, phrasePassT::Count)) return false;
-        phraseSketch_.clear();
-        phraseSketch_.shrink_to_fit();
+        if (!parallel([&](std::size_t w, const std::string& text) {
+                return countPhrases(text, cancel, phrasePassT::Count, sketches[0], phrases[w]);
+            }))
+            return false;
+        for (auto& part : phrases) {
+            for (auto& [text, count] : part) phrases_[text] += count;
+            part.clear();
+        }
     }
     std::erase_if(phrases_, [this](const auto& p) { return p.second < settings_.minPhrasesFrequency; });
     return true;
 }
 
-bool compilationExpertT::countWords(std::string_view text, const std::atomic<bool>* cancel) {
+bool compilationExpertT::countWords(std::string_view text, const std::atomic<bool>* cancel,
+                                    textMapT<wordT>& words) const {
     return scanText(text, cancel, [&](const wordScanT& scan) {
         const wordSpanT& s = scan.span;
         if (text[s.end] == '-') return;
@@ -117,9 +154,9 @@ bool compilationExpertT::countWords(std::string_view text, const std::atomic<boo
             if (c != '\'' && c != '\x92' && charClass(c) > settings_.maxAllowedCharKind) return;
         }
         const std::string_view word = wordText(text, s);
-        auto it = words_.find(word);
-        if (it == words_.end()) {
-            it = words_.emplace(std::string(word), wordT{}).first;
+        auto it = words.find(word);
+        if (it == words.end()) {
+            it = words.emplace(std::string(word), wordT{}).first;
             it->second.length = static_cast<int>(characterCount(word));
             it->second.kind = caseKindOf(word);
         }
@@ -141,7 +178,8 @@ void compilationExpertT::addCaseVariants() {
     }
 }
 
-bool compilationExpertT::countPhrases(std::string_view text, const std::atomic<bool>* cancel, phrasePassT pass) {
+bool compilationExpertT::countPhrases(std::string_view text, const std::atomic<bool>* cancel, phrasePassT pass,
+                                      std::vector<std::uint8_t>& sketch, textMapT<int>& phrases) const {
     struct slotT {
         wordSpanT span;
         bool lowerFirst = false;
@@ -175,18 +213,18 @@ bool compilationExpertT::countPhrases(std::string_view text, const std::atomic<b
             if (letter != phrase.end()) *letter = lower1252(*letter);
         }
         if (phrase.empty()) return;
-        if (!phraseSketch_.empty()) {
-            std::uint8_t& hashed = phraseSketch_[textHashT{}(phrase) & (sketchSize - 1)];
+        if (!sketch.empty()) {
+            std::uint8_t& hashed = sketch[textHashT{}(phrase) & (sketchSize - 1)];
             if (pass == phrasePassT::Sketch) {
                 if (hashed < 255) ++hashed;
                 return;
             }
             if (hashed < settings_.minPhrasesFrequency) return;
         }
-        if (const auto found = phrases_.find(std::string_view(phrase)); found != phrases_.end())
+        if (const auto found = phrases.find(std::string_view(phrase)); found != phrases.end())
             ++found->second;
         else
-            phrases_.emplace(phrase, 1);
+            phrases.emplace(phrase, 1);
     };
     const auto emit = [&](std::size_t i, std::size_t j) {
         const std::size_t n = j - i + 1;

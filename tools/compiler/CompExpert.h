@@ -41,9 +41,12 @@ using textMapT = std::unordered_map<std::string, Value, textHashT, std::equal_to
 class compilationExpertT {
 public:
     explicit compilationExpertT(const compilationSettingsT& settings) : settings_(settings) {}
+    // At most this many threads count (0: as many as there are cores).
+    void setWorkers(std::size_t workers) { workers_ = workers; }
 
-    // Counts the texts: words first, then the phrases of the words frequent enough. False when
-    // cancel was set (polled as the texts are scanned); the counts are then incomplete.
+    // Counts the texts: words first, then the phrases of the words frequent enough; the texts are
+    // shared among as many threads as there are cores. False when cancel was set (polled as the
+    // texts are scanned); the counts are then incomplete.
     bool compile(const std::vector<std::string>& texts, const std::atomic<bool>* cancel = nullptr);
 
     // Kept words (without a capitalized or upper-case spelling whose lower case occurs) and kept
@@ -58,17 +61,19 @@ public:
                             const std::function<std::string(std::string_view)>& shortFormOf) const;
 
 private:
-    bool countWords(std::string_view text, const std::atomic<bool>* cancel);
+    bool countWords(std::string_view text, const std::atomic<bool>* cancel, textMapT<wordT>& words) const;
     void addCaseVariants();
-    // A first pass only counts each phrase's hash (phraseSketch_), so that the second keeps the text
+    // A first pass only counts each phrase's hash (the sketch), so that the second keeps the text
     // of the phrases that can reach the minimum frequency, not of the many that occur once.
     enum class phrasePassT { Sketch, Count };
-    bool countPhrases(std::string_view text, const std::atomic<bool>* cancel, phrasePassT pass);
+    // The sketch is written in the first pass and only read in the second.
+    bool countPhrases(std::string_view text, const std::atomic<bool>* cancel, phrasePassT pass,
+                      std::vector<std::uint8_t>& sketch, textMapT<int>& phrases) const;
 
     compilationSettingsT settings_;
+    std::size_t workers_ = 0;
     textMapT<wordT> words_;
     textMapT<int> phrases_;
-    std::vector<std::uint8_t> phraseSketch_;  // saturating counts by hash
 };
 
 }  // namespace tes::compiler
