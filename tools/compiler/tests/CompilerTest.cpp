@@ -212,6 +212,20 @@ TEST(compilerTest, clipboardEnrichmentChecksItsTargetAndItsInput) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(compilerTest, oneOrSeveralWorkersCountTheSame) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 9; ++i)
+        many.push_back("The quarterly report " + std::to_string(i % 3) + " is late. Send the quarterly report to Report owners.");
+    compilationExpertT one(clipboard), two(clipboard);
+    one.setWorkers(1);
+    two.setWorkers(2);
+    ASSERT_TRUE(one.compile(many));
+    ASSERT_TRUE(two.compile(many));
+    EXPECT_EQ(texts(one.keptWords()), texts(two.keptWords()));
+    EXPECT_EQ(texts(one.keptPhrases()), texts(two.keptPhrases()));
+    EXPECT_FALSE(one.keptPhrases().empty());
+}
+
 TEST(compilerTest, cancelStopsTheCount) {
     std::string big;
     for (int i = 0; i < 20000; ++i) big += "alpha beta gamma delta ";
