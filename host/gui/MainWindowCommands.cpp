@@ -280,6 +280,12 @@ void MainWindowCommands::importGlossaryFile(int source) {
     giveFocusToClient();
 }
 
+compiler::addEntriesT MainWindowCommands::enrichThroughMaintenance() {
+    return compiler::addThroughMaintenance(host_.core.maint(), [this](const std::string& caption, const std::string& text) {
+        host_.boxes.show(caption, text, MessageIcon::Warning);
+    });
+}
+
 void MainWindowCommands::enrichFromDocuments() {
     HostCore& core = host_.core;
     const activeGlossaryListT& active = core.glossaries().active;
@@ -292,6 +298,7 @@ void MainWindowCommands::enrichFromDocuments() {
         host_.boxes.show(caption, text, MessageIcon::Warning);
     };
     form.resultFile = activeConfig().tempFolder + "/EnrichFromDocumentsInput.xglo";
+    form.addEntries = enrichThroughMaintenance();
     // "Compile" keeps the panel's values as the documents' settings.
     form.saveSettings = [](const compilationSettingsT& s) {
         setOption(opt::MinWordsFrequencyDocuments, s.minWordsFrequency);
@@ -319,7 +326,7 @@ void MainWindowCommands::enrichFromClipboard() {
         core.glossaries().pool.context(), activeConfig().tempFolder,
         [&core](std::string_view longForm) { return core.shortForms().compute(longForm); },
         [this](const std::string& caption, const std::string& text) { host_.boxes.show(caption, text, MessageIcon::Warning); },
-        &host_.form, runCompiler);
+        &host_.form, runCompiler, enrichThroughMaintenance());
     giveFocusToClient();
 }
 

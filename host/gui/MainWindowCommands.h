@@ -12,10 +12,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/gui/CaptionBar.h"
 #include "host/gui/MainMenus.h"
 #include "host/gui/OptionsForm.h"
+#include "tools/gui/CompilerForm.h"
 
 class QAction;
 class QDialog;
@@ -24,6 +26,7 @@ class QMenu;
 namespace tes {
 class fileDialogsT;
 }
+
 
 namespace tes::station::gui {
 class StationWindow;
@@ -134,6 +137,8 @@ private:
     void enrichFromDocuments();
     // "Enrich from Clipboard...": the clipboard's text compiled for the current glossary.
     void enrichFromClipboard();
+    // Marked compiler entries added through the glossary maintenance.
+    compiler::addEntriesT enrichThroughMaintenance();
     void toggleUsage(bool prime, bool hotkeys);
     void link(linkChoiceT choice);
     void dock(bool on);

@@ -74,7 +74,10 @@ commands::dialogAnswerT MaintDialogHost::openDialog(const commands::dialogReques
                     [this](const std::string& caption, const std::string& text) {
                         core_.messageBox().showMessage(caption, text, MessageIcon::Warning);
                     },
-                    owner_);
+                    owner_, {},
+                    compiler::addThroughMaintenance(core_.maint(), [this](const std::string& caption, const std::string& text) {
+                        core_.messageBox().showMessage(caption, text, MessageIcon::Warning);
+                    }));
             });
         });
         return commands::dialogAnswerT::Shown;

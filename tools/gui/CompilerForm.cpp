@@ -21,6 +21,8 @@
 #include "glossary/GlossaryDef.h"
 #include "glossary/GlossaryIO.h"
 #include "glossary/GlossaryParse_xglo.h"
+#include "glossary/maint/GlossaryMaint.h"
+#include "glossary/pool/GlossaryPool.h"
 #include "tools/compiler/CompExpert.h"
 #include "tools/compiler/CompText.h"
 
@@ -280,6 +282,16 @@ void TCompilerForm::setMarked(int row, bool marked) {
 }
 
 int TCompilerForm::enrich() {
+    std::vector<candidateT> marked;
+    for (int row = list_->count() - 1; row >= 0; --row) {
+        if (list_->item(row)->checkState() != Qt::Checked) continue;
+        marked.insert(marked.begin(), std::move(candidates_[static_cast<std::size_t>(row)]));
+        delete list_->takeItem(row);
+        candidates_.erase(candidates_.begin() + row);
+    }
+    if (marked.empty()) return 0;
+    if (addEntries) return addEntries(target_, marked);
+
     glossaryT target(target_);
     glossaryContextT context = context_;
     context.prompt = nullptr;
@@ -287,16 +299,9 @@ int TCompilerForm::enrich() {
         showError("Invalid Glossary Maintenance", "The glossary " + target_ + " cannot be read.");
         return -1;
     }
-    const int own = target.ownIndex();
     int added = 0;
-    for (int row = list_->count() - 1; row >= 0; --row) {
-        if (list_->item(row)->checkState() != Qt::Checked) continue;
-        const candidateT& c = candidates_[static_cast<std::size_t>(row)];
-        if (target.pairs.addPair(true, c.shortForm, c.longForm, {}, own)) ++added;
-        delete list_->takeItem(row);
-        candidates_.erase(candidates_.begin() + row);
-    }
-    if (added == 0) return 0;
+    for (const candidateT& c : marked)
+        if (target.pairs.addPair(true, c.shortForm, c.longForm, {}, target.ownIndex())) ++added;
     std::string error = backupWithSnapshot(target_);
     if (error.empty()) {
         if (const saveResultT saved = saveGlossary(target, context_); !saved) error = saved.error;
@@ -317,17 +322,35 @@ void TCompilerForm::reject() {
     QDialog::reject();
 }
 
+addEntriesT addThroughMaintenance(GlossaryMaint& maint,
+                                  std::function<void(const std::string&, const std::string&)> tell) {
+    return [&maint, tell = std::move(tell)](const std::string& target, const std::vector<candidateT>& entries) {
+        int added = 0;
+        for (const candidateT& c : entries)
+            if (maint.applyAdd({.propagate = true, .save = false}, target, {c.shortForm, c.longForm, {}})) ++added;
+        glossaryT* glossary = maint.pool().find(target);
+        if (added == 0 || glossary == nullptr) return added;
+        if (const maintResultT saved = maint.saveWithBackup(*glossary, true); !saved) {
+            tell(saved.caption, saved.text);
+            return -1;
+        }
+        return added;
+    };
+}
+
 void enrichFromClipboard(const std::string& targetFile, std::string_view clipboardText,
                          const compilationSettingsT& settings, const glossaryContextT& context,
                          const std::string& tempFolder, const std::function<std::string(std::string_view)>& shortFormOf,
                          const std::function<void(const std::string&, const std::string&)>& showError, QWidget* parent,
-                         const std::function<void(QDialog&)>& run) {
+                         const std::function<void(QDialog&)>& run,
+                         addEntriesT addEntries) {
     if (const auto problem = enrichProblem(targetFile, clipboardText)) {
         showError(problem->caption, problem->text);
         return;
     }
     TCompilerForm form(targetFile, context, settings, shortFormOf, parent);
     form.showError = showError;
+    form.addEntries = std::move(addEntries);
     form.compileClipboard(clipboardText, tempFolder);
     if (run)
         run(form);

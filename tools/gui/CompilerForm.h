@@ -23,12 +23,23 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
+namespace tes {
+class GlossaryMaint;
+}
+
 namespace tes::compiler {
 
 struct candidateT {
     std::string shortForm;
     std::string longForm;
 };
+
+// Adds marked entries to a target glossary: the number added, -1 when it could not be saved.
+using addEntriesT = std::function<int(const std::string& target, const std::vector<candidateT>& entries)>;
+// Through the program's glossary maintenance: the open glossary (and the glossaries that include it)
+// takes the entries, then it is saved once after its backup; a failed save goes to tell.
+addEntriesT addThroughMaintenance(GlossaryMaint& maint,
+                                  std::function<void(const std::string& caption, const std::string& text)> tell);
 
 class TCompilerForm final : public QDialog {
 public:
@@ -64,6 +75,10 @@ public:
     std::string resultFile;
     // "Compile" hands the panel's values here to keep them.
     std::function<void(const compilationSettingsT&)> saveSettings;
+    // How marked entries reach the target: the program's glossary maintenance (the open glossary
+    // changes, with its includers, and is saved after its backup). Unset: the file is changed
+    // directly. The number added, -1 when the target could not be saved (the user has been told).
+    addEntriesT addEntries;
     // Errors go here (a message box unless tests replace it).
     std::function<void(const std::string& caption, const std::string& text)> showError;
 
@@ -105,6 +120,7 @@ void enrichFromClipboard(const std::string& targetFile, std::string_view clipboa
                          const compilationSettingsT& settings, const glossaryContextT& context,
                          const std::string& tempFolder, const std::function<std::string(std::string_view)>& shortFormOf,
                          const std::function<void(const std::string&, const std::string&)>& showError, QWidget* parent,
-                         const std::function<void(QDialog&)>& run = {});
+                         const std::function<void(QDialog&)>& run = {},
+                         addEntriesT addEntries = {});
 
 }  // namespace tes::compiler

@@ -295,11 +295,19 @@ TEST_F(ActiveListMenuTest, EnrichFromClipboardCompilesTheCopiedTextForTheCurrent
         auto& compiler = dynamic_cast<compiler::TCompilerForm&>(form);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !compiler.compiling(); }, 5000));
         found = compiler.candidateList().count();
+        // The marked entry reaches the open glossary through the maintenance, and its file.
+        compiler.setMarked(0, true);
+        EXPECT_EQ(compiler.enrich(), 1);
     };
     choose_ = "Enrich from C&lipboard...";
     commands_->showGlossaryMenu({});
     EXPECT_EQ(title, QStringLiteral("Select Enrich Entries for Second"));
     EXPECT_GT(found, 0);
+    const glossaryT* second = host_.core().glossaries().pool.find(glossaryFile("Second.xglo"));
+    ASSERT_NE(second, nullptr);
+    int index = -1;
+    EXPECT_TRUE(second->pairs.findShort("q", anyIncludeIndex, index));
+    EXPECT_NE(testing::readBytes(toUtf8(glossaryFile("Second.xglo"))).find("long=\"quarterly\""), std::string::npos);
 }
 
 TEST_F(ActiveListMenuTest, ReorganizeAppliesTheListOnOkOnlyAndKeepsItsPlacement) {
