@@ -64,7 +64,7 @@ TGenericDatesGlossaryForm::TGenericDatesGlossaryForm(const dates::DateClock& clo
     : QDialog(parent), clock_(clock), locale_(locale) {
     setObjectName(QStringLiteral("TGenericDatesGlossaryForm"));
     setWindowTitle(QStringLiteral("Create Dates Glossary"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(634, 352);
     setMinimumSize(300, 300);
     setMaximumWidth(800);
