@@ -189,9 +189,10 @@ bool compilationExpertT::countPhrases(std::string_view text, const std::atomic<b
     std::vector<slotT> window;
     bool startsSentence = true;
 
-    const auto balance = [&](std::size_t from, std::size_t to) {
+    // Quote balance of the window's words from up to (not including) end.
+    const auto balance = [&](std::size_t from, std::size_t end) {
         int sum = 0;
-        for (std::size_t k = from; k <= to; ++k) sum += window[k].span.quoteBalance;
+        for (std::size_t k = from; k < end; ++k) sum += window[k].span.quoteBalance;
         return sum;
     };
     std::string phrase;  // reused: only a new phrase is copied
@@ -232,15 +233,15 @@ bool compilationExpertT::countPhrases(std::string_view text, const std::atomic<b
         const wordSpanT& last = window[j].span;
         const std::size_t shortest = n <= 2 ? 4 : 3;
         if (first.end - first.start + 1 < shortest || last.end - last.start + 1 < shortest) return;
-        const int all = balance(i, j);
+        const int all = balance(i, j + 1);
         if (all == 0) {
             add(first.rawStart, last.rawEnd, window[i].lowerFirst);
             // An enclosed phrase is also counted without its marks.
-            if (first.quoteBalance == 1 && last.quoteBalance == -1 && (n <= 2 || balance(i + 1, j - 1) == 0))
+            if (first.quoteBalance == 1 && last.quoteBalance == -1 && balance(i + 1, j) == 0)
                 add(first.start, last.end, window[i].lowerFirst);
-        } else if (all == -1 && balance(i, j - 1) == 0) {
+        } else if (all == -1 && balance(i, j) == 0) {
             add(first.rawStart, last.end, window[i].lowerFirst);
-        } else if (all == 1 && balance(i + 1, j) == 0) {
+        } else if (all == 1 && balance(i + 1, j + 1) == 0) {
             add(first.start, last.rawEnd, window[i].lowerFirst);
         }
     };

@@ -64,6 +64,15 @@ TEST(compilerTest, phrasesFollowTheLengthSentenceAndQuoteRules) {
     }
 }
 
+TEST(compilerTest, phrasesOfOneWordWithAnUnmatchedMark) {
+    // A minimum of one word lets a single word with an unmatched closing mark be a phrase.
+    compilationExpertT expert(compilationSettingsT{1, 1, 60, 10, 1, 1, 2});
+    ASSERT_TRUE(expert.compile({"said: endings\" then \"openings"}));
+    const std::vector<std::string> phrases = texts(expert.keptPhrases());
+    EXPECT_NE(std::find(phrases.begin(), phrases.end(), "endings=1"), phrases.end());
+    EXPECT_NE(std::find(phrases.begin(), phrases.end(), "openings=1"), phrases.end());
+}
+
 TEST(compilerTest, phrasesAndTheirWordsMustBeFrequentEnough) {
     compilationExpertT expert(documents);
     ASSERT_TRUE(expert.compile({"Please send the quarterly report today. Please send the quarterly report soon.",
