@@ -299,6 +299,7 @@ void MainWindowCommands::enrichFromDocuments() {
     };
     form.resultFile = activeConfig().tempFolder + "/EnrichFromDocumentsInput.xglo";
     form.addEntries = enrichThroughMaintenance();
+    if (hooks_.openHelp) form.openHelp = [this] { hooks_.openHelp(2119); };
     // "Compile" keeps the panel's values as the documents' settings.
     form.saveSettings = [](const compilationSettingsT& s) {
         setOption(opt::MinWordsFrequencyDocuments, s.minWordsFrequency);

@@ -1,6 +1,10 @@
 #include "tools/gui/CompilerForm.h"
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -112,10 +116,16 @@ TCompilerForm::TCompilerForm(std::string targetFile, glossaryContextT context, c
     compileButton_ = new QPushButton(QStringLiteral("Compile"), this);
     cancelButton_ = new QPushButton(QStringLiteral("Cancel Compilation"), this);
     enrichButton_ = new QPushButton(QStringLiteral("Enrich"), this);
+    auto* help = new QPushButton(QStringLiteral("Help"), this);
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     for (QPushButton* b : {compileButton_, cancelButton_, enrichButton_}) buttons->addWidget(b);
     buttons->addStretch();
+    buttons->addWidget(help);
     buttons->addWidget(close);
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (openHelp) openHelp();
+    });
+    setAcceptDrops(true);
     layout->addLayout(buttons);
     cancelButton_->setEnabled(false);
     enrichButton_->setEnabled(false);
@@ -311,6 +321,18 @@ int TCompilerForm::enrich() {
         return -1;
     }
     return added;
+}
+
+void TCompilerForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!compiling() && event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TCompilerForm::dropEvent(QDropEvent* event) {
+    std::vector<std::string> dropped;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) dropped.push_back(programText(url.toLocalFile()));
+    addFiles(dropped);
+    event->acceptProposedAction();
 }
 
 void TCompilerForm::reject() {

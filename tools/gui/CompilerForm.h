@@ -16,6 +16,8 @@
 #include "tools/compiler/Enrich.h"
 
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -79,10 +81,17 @@ public:
     // changes, with its includers, and is saved after its backup). Unset: the file is changed
     // directly. The number added, -1 when the target could not be saved (the user has been told).
     addEntriesT addEntries;
+    // "Help" opens the window's help topic (hidden when unset).
+    std::function<void()> openHelp;
     // Errors go here (a message box unless tests replace it).
     std::function<void(const std::string& caption, const std::string& text)> showError;
 
     void reject() override;
+
+protected:
+    // Documents dropped on the window join the list.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void setCompiling(bool on);

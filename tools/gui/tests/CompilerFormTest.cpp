@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -132,6 +135,19 @@ TEST_F(compilerFormTest, theClipboardsTextIsCompiledForTheTargetAndNotKept) {
                         [this](const std::string& caption, const std::string& text) { errors_.push_back(caption + ": " + text); },
                         nullptr, [](QDialog&) { FAIL() << "no window without text"; });
     EXPECT_EQ(errors_, std::vector<std::string>{"Missing Compilation Input: You need to copy some text to the clipboard."});
+}
+
+TEST_F(compilerFormTest, documentsDroppedOnTheWindowJoinTheList) {
+    auto f = form();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder_ + "/extra.txt"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.get(), &drop);
+    ASSERT_EQ(f->fileList().rowCount(), 4);
+    EXPECT_EQ(f->fileList().item(3, 0)->text().toStdString(), folder_ + "/extra.txt");
 }
 
 TEST_F(compilerFormTest, cancelStopsTheWorkerWithinASecond) {
