@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,7 @@
 #include "host/tracking/ProcessWatch.h"
 #include "host/tracking/StationStacking.h"
 #include "station/gui/StationWindow.h"
+#include "tools/gui/MigrationForm.h"
 #include "platform/x11/DisplayLoss.h"
 #include "platform/x11/X11Platform.h"
 
@@ -295,6 +297,14 @@ bool DesktopHost::start() {
     form_->setStayOnTop(options().usage.tesOnTop);
     commands_->showTrayIcon();
     active_ = true;
+    // Once: the previous version's glossaries and settings; the engine then starts again on them.
+    QTimer::singleShot(0, form_.get(), [this] {
+        const auto tell = [this](const std::string& caption, const std::string& text) {
+            boxes_->show(caption, text, MessageIcon::Warning);
+        };
+        if (migration::offerMigration(activeConfig(), core_->glossaries().pool.context(), form_.get(), tell))
+            loadIniConfig(activeConfig().mainSettingsFile);
+    });
     return true;
 }
 
@@ -415,6 +425,9 @@ void DesktopHost::loadIniConfig(const std::string& iniFile) {
         QApplication::quit();
         return;
     }
+    // The engine's start took over the message queue: the window's messages come here again.
+    platform_->platform().messages.setHandler(
+        [this](const platform::Message& m) { return handleMessage(m.id, m.wParam, m.lParam); });
     createStation();
     openApiEndpoint();
     placeFromLayout();

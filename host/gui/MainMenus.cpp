@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "base/Text.h"
+#include "tools/import/Importer.h"
 
 namespace tes::host {
 
@@ -168,6 +169,12 @@ void buildGlossaryMenu(QMenu& menu, const menuActionsT& a, const glossaryMenuSta
     }
     addItem(menu, QStringLiteral("&Close Current Glossary"), 2100, when(s.hasCurrent, a.closeCurrentGlossary));
     addItem(menu, QStringLiteral("Save &As..."), 2105, when(s.hasCurrent, a.saveGlossaryAs));
+    QMenu* imports = menu.addMenu(QStringLiteral("&Import"));
+    imports->menuAction()->setProperty(helpContextProperty, 2118);
+    for (const import::foreignSourceT& source : import::foreignSources())
+        addItem(*imports, fromText(source.menuCaption), 2118, bind(a.importGlossary, source.number));
+    addItem(menu, QStringLiteral("Enrich from &Documents..."), 2119, when(s.hasCurrent, a.enrichFromDocuments));
+    addItem(menu, QStringLiteral("Enrich from C&lipboard..."), 2120, when(s.hasCurrent, a.enrichFromClipboard));
     menu.addSeparator();
     addItem(menu, QStringLiteral("Reorganize Glossary &List..."), 2104, when(s.activeListExists, a.reorganizeGlossaryList));
     menu.addSeparator();

@@ -32,6 +32,11 @@ struct menuActionsT {
     std::function<void(const std::string& path)> openRecentGlossary;
     std::function<void()> closeCurrentGlossary;
     std::function<void()> saveGlossaryAs;
+    // An import of another product's list, by the importer's source number.
+    std::function<void(int source)> importGlossary;
+    // The compiler window for the current glossary.
+    std::function<void()> enrichFromDocuments;
+    std::function<void()> enrichFromClipboard;
     std::function<void()> reorganizeGlossaryList;
     std::function<void()> viewCurrentGlossary;
     std::function<void(viewedSpecialT)> viewSpecialGlossary;

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
@@ -16,6 +18,7 @@
 #include "base/Text.h"
 #include "glossary/GlossaryBackup.h"
 #include "glossary/GlossaryIO.h"
+#include "glossary/gui/QtFileDialogs.h"
 #include "host/clientcfg/ClientConfig.h"
 #include "host/core/HostCore.h"
 #include "host/gui/DesktopHost.h"
@@ -23,9 +26,14 @@
 #include "host/gui/TesMainForm.h"
 #include "host/gui/TipForm.h"
 #include "settings/SettingsLists.h"
+#include "settings/TesConfig.h"
 #include "settings/TesOptions.h"
 #include "settings/WindowPlacement.h"
 #include "station/gui/StationWindow.h"
+#include "tools/gui/CompilerForm.h"
+#include "tools/import/ImportSession.h"
+#include "tools/import/Importer.h"
+#include "tools/migration/PreviousVersion.h"
 
 #ifndef TES_VERSION
 #define TES_VERSION "0"
@@ -92,6 +100,11 @@ menuActionsT MainWindowCommands::menuActions() {
     };
     a.closeCurrentGlossary = guarded([this] { host_.core.api().closeCurrentGlossary(); });
     a.saveGlossaryAs = guarded(hooks_.saveGlossaryAs);
+    a.importGlossary = [this](int source) {
+        if (!busy()) importGlossaryFile(source);
+    };
+    a.enrichFromDocuments = guarded([this] { enrichFromDocuments(); });
+    a.enrichFromClipboard = guarded([this] { enrichFromClipboard(); });
     a.reorganizeGlossaryList = guarded(hooks_.reorganizeGlossaryList);
     a.viewCurrentGlossary = guarded(hooks_.viewCurrentGlossary);
     if (hooks_.viewSpecialGlossary)
@@ -228,6 +241,93 @@ void MainWindowCommands::newGlossaryFile() {
         if (!path.ends_with(".xglo")) path += ".xglo";
         createGlossary(path);
     }
+    giveFocusToClient();
+}
+
+void MainWindowCommands::importGlossaryFile(int source) {
+    HostCore& core = host_.core;
+    if (!core.running()) return;
+    // The importer's warnings as warning boxes.
+    class boxPrompt : public import::importPromptT {
+    public:
+        explicit boxPrompt(MessageBoxSink& boxes) : boxes_(boxes) {}
+        void warning(const std::string& caption, const std::string& text) override {
+            boxes_.show(caption, text, MessageIcon::Warning);
+        }
+
+    private:
+        MessageBoxSink& boxes_;
+    } prompt(host_.boxes);
+    gui::QtFileDialogs qtDialogs(&host_.form);
+    import::importEnvironmentT environment;
+    environment.documentsFolder = configEnvironment().documentsFolder;
+    environment.glossary = core.glossaries().pool.context();
+    environment.prompt = &prompt;
+    environment.shortFormOf = [&core](std::string_view longForm) { return core.shortForms().compute(longForm); };
+    if (const auto previous = migration::findPreviousVersion(migration::winePrefix()))
+        environment.previousSettingsFile = previous->settingsFile;
+    environment.confirmReplace = [this](const std::string& file) {
+        return host_.boxes.ask(import::importerCaption, import::replaceGlossaryQuestion(file), MessageIcon::Warning);
+    };
+    import::importUiT ui;
+    ui.dialogs = importFileDialogs != nullptr ? importFileDialogs : &qtDialogs;
+    ui.pool = &core.glossaries().pool;
+    ui.askYesNo = [this](const std::string& caption, const std::string& text) {
+        return host_.boxes.ask(caption, text, MessageIcon::Warning);
+    };
+    ui.openInActiveList = [&core](const std::string& file) { core.api().openGlossary(file); };
+    import::importForeignGlossary(source, environment, ui);
+    giveFocusToClient();
+}
+
+compiler::addEntriesT MainWindowCommands::enrichThroughMaintenance() {
+    return compiler::addThroughMaintenance(host_.core.maint(), [this](const std::string& caption, const std::string& text) {
+        host_.boxes.show(caption, text, MessageIcon::Warning);
+    });
+}
+
+void MainWindowCommands::enrichFromDocuments() {
+    HostCore& core = host_.core;
+    const activeGlossaryListT& active = core.glossaries().active;
+    if (!core.running() || active.currentIndex() < 0) return;
+    compiler::TCompilerForm form(active.path(active.currentIndex()), core.glossaries().pool.context(),
+                                 options().compilationDocuments,
+                                 [&core](std::string_view longForm) { return core.shortForms().compute(longForm); },
+                                 &host_.form);
+    form.showError = [this](const std::string& caption, const std::string& text) {
+        host_.boxes.show(caption, text, MessageIcon::Warning);
+    };
+    form.resultFile = activeConfig().tempFolder + "/EnrichFromDocumentsInput.xglo";
+    form.addEntries = enrichThroughMaintenance();
+    if (hooks_.openHelp) form.openHelp = [this] { hooks_.openHelp(2119); };
+    // "Compile" keeps the panel's values as the documents' settings.
+    form.saveSettings = [](const compilationSettingsT& s) {
+        setOption(opt::MinWordsFrequencyDocuments, s.minWordsFrequency);
+        setOption(opt::MinWordsLengthDocuments, s.minWordsLength);
+        setOption(opt::MaxWordsLengthDocuments, s.maxWordsLength);
+        setOption(opt::MaxAllowedCharKindDocuments, s.maxAllowedCharKind);
+        setOption(opt::MinPhrasesFrequencyDocuments, s.minPhrasesFrequency);
+        setOption(opt::MinPhrasesLengthDocuments, s.minPhrasesLength);
+        setOption(opt::MaxPhrasesLengthDocuments, s.maxPhrasesLength);
+    };
+    if (runCompiler)
+        runCompiler(form);
+    else
+        form.exec();
+    giveFocusToClient();
+}
+
+void MainWindowCommands::enrichFromClipboard() {
+    HostCore& core = host_.core;
+    const activeGlossaryListT& active = core.glossaries().active;
+    if (!core.running() || active.currentIndex() < 0) return;
+    const QString clipboard = QGuiApplication::clipboard()->text();
+    compiler::enrichFromClipboard(
+        active.path(active.currentIndex()), toText(clipboard), options().compilationClipboard,
+        core.glossaries().pool.context(), activeConfig().tempFolder,
+        [&core](std::string_view longForm) { return core.shortForms().compute(longForm); },
+        [this](const std::string& caption, const std::string& text) { host_.boxes.show(caption, text, MessageIcon::Warning); },
+        &host_.form, runCompiler, enrichThroughMaintenance());
     giveFocusToClient();
 }
 

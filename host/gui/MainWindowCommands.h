@@ -12,13 +12,21 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/gui/CaptionBar.h"
 #include "host/gui/MainMenus.h"
 #include "host/gui/OptionsForm.h"
+#include "tools/gui/CompilerForm.h"
 
 class QAction;
+class QDialog;
 class QMenu;
+
+namespace tes {
+class fileDialogsT;
+}
+
 
 namespace tes::station::gui {
 class StationWindow;
@@ -104,6 +112,10 @@ public:
 
     // How a popup menu runs (tests replace it): the chosen item, or null.
     std::function<QAction*(QMenu&, QPoint)> runMenu;
+    // The compiler window runs through this (tests look at it instead of running it).
+    std::function<void(QDialog&)> runCompiler;
+    // The file dialogs of imports (tests script them); null: Qt's.
+    fileDialogsT* importFileDialogs = nullptr;
     // The options dialog opens through this (tests look at it instead of running it).
     std::function<void(OptionsForm&)> runOptions;
 
@@ -119,6 +131,14 @@ private:
     bool busy();
     void openGlossaryFile();
     void newGlossaryFile();
+    // "Import": another product's list converted into a glossary, offered for the active list.
+    void importGlossaryFile(int source);
+    // "Enrich from Documents...": the compiler window for the current glossary.
+    void enrichFromDocuments();
+    // "Enrich from Clipboard...": the clipboard's text compiled for the current glossary.
+    void enrichFromClipboard();
+    // Marked compiler entries added through the glossary maintenance.
+    compiler::addEntriesT enrichThroughMaintenance();
     void toggleUsage(bool prime, bool hotkeys);
     void link(linkChoiceT choice);
     void dock(bool on);

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include "commands/gui/FormGui.h"
@@ -10,7 +12,9 @@
 #include "glossary/gui/MaintUi.h"
 #include "host/core/HostCore.h"
 #include "production/gui/FormEditor.h"
+#include "settings/TesConfig.h"
 #include "settings/TesOptions.h"
+#include "tools/gui/CompilerForm.h"
 
 namespace tes::host {
 
@@ -119,6 +123,28 @@ void MaintDialogHost::openEntryEditor(const gui::entryEditorRequestT& request, b
 }
 
 commands::dialogAnswerT MaintDialogHost::openDialog(const commands::dialogRequestT& request) {
+    if (request.dialog == commands::dialogT::EnrichGlossary) {
+        // The EnrichGlossary command: the clipboard compiled for its target once the production ended.
+        const std::string target = request.entry.glossaryPath;
+        const compilationSettingsT settings = compiler::enrichSettings(request.arguments);
+        core_.producer().registerEndAction([this, guard = QPointer<QObject>(&lifetime_), target, settings] {
+            if (!guard) return;
+            QTimer::singleShot(0, guard, [this, target, settings] {
+                compiler::enrichFromClipboard(
+                    target, fromUtf8(QGuiApplication::clipboard()->text().toStdString()), settings,
+                    core_.glossaries().pool.context(), activeConfig().tempFolder,
+                    [this](std::string_view longForm) { return core_.shortForms().compute(longForm); },
+                    [this](const std::string& caption, const std::string& text) {
+                        core_.messageBox().showMessage(caption, text, MessageIcon::Warning);
+                    },
+                    owner_, {},
+                    compiler::addThroughMaintenance(core_.maint(), [this](const std::string& caption, const std::string& text) {
+                        core_.messageBox().showMessage(caption, text, MessageIcon::Warning);
+                    }));
+            });
+        });
+        return commands::dialogAnswerT::Shown;
+    }
     if (request.dialog != commands::dialogT::AddEntry && request.dialog != commands::dialogT::EditEntry &&
         request.dialog != commands::dialogT::DeleteEntry)
         return commands::dialogAnswerT::Unavailable;

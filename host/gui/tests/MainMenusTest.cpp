@@ -94,7 +94,7 @@ TEST(MainMenus, ItemsInOrderAndDisabledWithoutTheirWindow) {
     QMenu glossary;
     buildGlossaryMenu(glossary, recorder.actions(), everything());
     EXPECT_EQ(menuItemTexts(glossary),
-              (Texts{"&New...", "&Open...", "&Close Current Glossary", "Save &As...", "-", "Reorganize Glossary &List...", "-",
+              (Texts{"&New...", "&Open...", "&Close Current Glossary", "Save &As...", "&Import >", "Enrich from &Documents... (off)", "Enrich from C&lipboard... (off)", "-", "Reorganize Glossary &List...", "-",
                      "&View Current Glossary...", "View &Hotkey Glossary...", "View &Pick Glossary...",
                      "View Prime Glossary...", "View Shield Glossary...", "View Singles Glossary...",
                      "View &Snippet Glossary...", "View &Typo Glossary...", "View Variable Glossary...", "-",
@@ -108,7 +108,7 @@ TEST(MainMenus, GlossaryMenuFollowsTheActiveListAndTheSpecialGlossaries) {
     QMenu menu;
     buildGlossaryMenu(menu, recorder.actions(), state);
     EXPECT_EQ(menuItemTexts(menu),
-              (Texts{"&New...", "&Open...", "&Close Current Glossary (off)", "Save &As... (off)", "-",
+              (Texts{"&New...", "&Open...", "&Close Current Glossary (off)", "Save &As... (off)", "&Import >", "Enrich from &Documents... (off)", "Enrich from C&lipboard... (off)", "-",
                      "Reorganize Glossary &List... (off)", "-", "&View Current Glossary... (off)",
                      "View &Hotkey Glossary... (off)", "View &Pick Glossary... (off)", "View Prime Glossary... (off)",
                      "View Singles Glossary... (off)", "View &Snippet Glossary... (off)", "View &Typo Glossary... (off)",

@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QTest>
 #include <filesystem>
 
 #include "base/Text.h"
@@ -15,6 +18,7 @@
 #include "host/gui/MainWindowCommands.h"
 #include "host/gui/TesMainForm.h"
 #include "host/gui/TriggerSelectionForm.h"
+#include "tools/gui/CompilerForm.h"
 #include "host/gui/tests/HostGuiTestSupport.h"
 
 namespace tes::host {
@@ -225,6 +229,85 @@ TEST_F(ActiveListMenuTest, SaveAsCopiesTheCurrentGlossaryAndPutsTheCopyInItsPlac
     EXPECT_EQ(testing::readBytes(toUtf8(copy)), testing::readBytes(toUtf8(original)));
     EXPECT_EQ(loadIniText(activeConfig().mainSettingsFile).read("Active Glossaries", "Glossary0").value_or(""),
               "Glossary/Copy.xglo");
+}
+
+TEST_F(ActiveListMenuTest, ImportConvertsAListAndOffersItForTheActiveList) {
+    const std::string csv = glossaryFile("list.csv");
+    testing::writeBytes(toUtf8(csv), "btw,by the way\ncafe,caf\xE9\n");
+    const std::string target = glossaryFile("list.xglo");
+    commands_->importFileDialogs = &files_;
+    files_.openAnswer = {csv};
+    files_.saveAnswers = {target};
+    host_.boxes().clear();
+    host_.boxes().scriptAnswers({true});
+    std::vector<std::string> imports;
+    // The importers are in the glossary menu's "Import" submenu.
+    commands_->runMenu = [&imports](QMenu& menu, QPoint) -> QAction* {
+        for (QAction* action : menu.actions()) {
+            if (action->text() != QStringLiteral("&Import") || action->menu() == nullptr) continue;
+            imports = menuItemTexts(*action->menu());
+            for (QAction* item : action->menu()->actions())
+                if (item->text() == QStringLiteral("CSV File")) item->trigger();
+        }
+        return nullptr;
+    };
+    commands_->showGlossaryMenu({});
+    EXPECT_EQ(imports, (std::vector<std::string>{"AutoCorrect File", "CSV File", "Dictaphone File", "DocQScribe File",
+                                                 "FastFox File", "Flash Forward File", "Formulas File", "Tessary 7 Glossary", "PRD+ File",
+                                                 "QuickCorrect File", "QuickKeys File", "ShortCut File", "ShortHand File",
+                                                 "Smartype File", "Text File"}));
+    ASSERT_EQ(files_.requests.size(), 2u);
+    EXPECT_EQ(files_.requests[0].title, "Select a CSV File to Import");
+    EXPECT_EQ(files_.requests[1].title, "Save Glossary As");
+    ASSERT_EQ(host_.boxes().shown().size(), 1u);
+    EXPECT_EQ(host_.boxes().shown()[0].caption, "Importer");
+    EXPECT_EQ(currentFile(), target);
+    int index = -1;
+    const glossaryT* imported = host_.core().glossaries().pool.find(target);
+    ASSERT_NE(imported, nullptr);
+    EXPECT_TRUE(imported->pairs.findShort("cafe", anyIncludeIndex, index));
+}
+
+TEST_F(ActiveListMenuTest, EnrichFromDocumentsOpensTheCompilerForTheCurrentGlossary) {
+    ASSERT_TRUE(commands_->createGlossary(glossaryFile("Second.xglo")));
+    QString title;
+    commands_->runCompiler = [this, &title](QDialog& form) {
+        title = form.windowTitle();
+        // Compile keeps the panel's values as the documents' settings.
+        auto& compiler = dynamic_cast<compiler::TCompilerForm&>(form);
+        compiler.addFiles({fromUtf8((std::filesystem::path(toUtf8(host_.userFolder())) / "Settings" / "Tessary.ini").string())});
+        compiler.compile();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !compiler.compiling(); }, 5000));
+    };
+    choose_ = "Enrich from &Documents...";
+    commands_->showGlossaryMenu({});
+    EXPECT_EQ(title, QStringLiteral("Enrich from Documents - Second"));
+    EXPECT_EQ(loadIniText(activeConfig().mainSettingsFile).read("Compilation", "Maximum phrases length documents"), "8");
+}
+
+TEST_F(ActiveListMenuTest, EnrichFromClipboardCompilesTheCopiedTextForTheCurrentGlossary) {
+    ASSERT_TRUE(commands_->createGlossary(glossaryFile("Second.xglo")));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Quarterly report, quarterly report."));
+    QString title;
+    int found = 0;
+    commands_->runCompiler = [&](QDialog& form) {
+        title = form.windowTitle();
+        auto& compiler = dynamic_cast<compiler::TCompilerForm&>(form);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !compiler.compiling(); }, 5000));
+        found = compiler.candidateList().count();
+        // The marked entry reaches the open glossary through the maintenance, and its file.
+        compiler.setMarked(0, true);
+        EXPECT_EQ(compiler.enrich(), 1);
+    };
+    choose_ = "Enrich from C&lipboard...";
+    commands_->showGlossaryMenu({});
+    EXPECT_EQ(title, QStringLiteral("Select Enrich Entries for Second"));
+    EXPECT_GT(found, 0);
+    const glossaryT* second = host_.core().glossaries().pool.find(glossaryFile("Second.xglo"));
+    ASSERT_NE(second, nullptr);
+    int index = -1;
+    EXPECT_TRUE(second->pairs.findShort("q", anyIncludeIndex, index));
+    EXPECT_NE(testing::readBytes(toUtf8(glossaryFile("Second.xglo"))).find("long=\"quarterly\""), std::string::npos);
 }
 
 TEST_F(ActiveListMenuTest, ReorganizeAppliesTheListOnOkOnlyAndKeepsItsPlacement) {
