@@ -174,7 +174,7 @@ void buildGlossaryMenu(QMenu& menu, const menuActionsT& a, const glossaryMenuSta
     for (const import::foreignSourceT& source : import::foreignSources())
         addItem(*imports, fromText(source.menuCaption), 2118, bind(a.importGlossary, source.number));
     addItem(menu, QStringLiteral("Enrich from &Documents..."), 2119, when(s.hasCurrent, a.enrichFromDocuments));
-    addItem(menu, QStringLiteral("Enrich from C&lipboard..."), 2120, when(s.hasCurrent, a.enrichFromClipboard));
+    addItem(menu, QStringLiteral("Enrich from Clip&board..."), 2120, when(s.hasCurrent, a.enrichFromClipboard));
     menu.addSeparator();
     addItem(menu, QStringLiteral("Reorganize Glossary &List..."), 2104, when(s.activeListExists, a.reorganizeGlossaryList));
     menu.addSeparator();

@@ -4,6 +4,7 @@
 #include <QWidgetAction>
 #include <algorithm>
 #include <QMenu>
+#include <map>
 #include <QTest>
 #include <filesystem>
 #include <set>
@@ -65,6 +66,26 @@ glossaryMenuStateT everything() {
     return s;
 }
 
+// A letter two items of one menu share only moves between them: neither opens by its key.
+TEST(MainMenus, EveryMenusAccessKeysAreItsOwn) {
+    recordingActionsT recorder;
+    QMenu options, help, glossary;
+    buildOptionsMenu(options, recorder.actions());
+    buildHelpMenu(help, recorder.actions());
+    buildGlossaryMenu(glossary, recorder.actions(), everything());
+    for (QMenu* menu : {&options, &help, &glossary}) {
+        std::map<QChar, QString> seen;
+        for (const QAction* action : menu->actions()) {
+            const QString text = action->text();
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            if (at < 0 || at + 1 >= text.size()) continue;
+            const QChar key = text.at(at + 1).toLower();
+            EXPECT_FALSE(seen.contains(key)) << text.toStdString() << " and " << seen[key].toStdString();
+            seen.emplace(key, text);
+        }
+    }
+}
+
 TEST(MainMenus, ItemsInOrderAndDisabledWithoutTheirWindow) {
     // No actions: the windows those items open do not exist; every item is there, disabled.
     QMenu options;
@@ -94,7 +115,7 @@ TEST(MainMenus, ItemsInOrderAndDisabledWithoutTheirWindow) {
     QMenu glossary;
     buildGlossaryMenu(glossary, recorder.actions(), everything());
     EXPECT_EQ(menuItemTexts(glossary),
-              (Texts{"&New...", "&Open...", "&Close Current Glossary", "Save &As...", "&Import >", "Enrich from &Documents... (off)", "Enrich from C&lipboard... (off)", "-", "Reorganize Glossary &List...", "-",
+              (Texts{"&New...", "&Open...", "&Close Current Glossary", "Save &As...", "&Import >", "Enrich from &Documents... (off)", "Enrich from Clip&board... (off)", "-", "Reorganize Glossary &List...", "-",
                      "&View Current Glossary...", "View &Hotkey Glossary...", "View &Pick Glossary...",
                      "View Prime Glossary...", "View Shield Glossary...", "View Singles Glossary...",
                      "View &Snippet Glossary...", "View &Typo Glossary...", "View Variable Glossary...", "-",
@@ -108,7 +129,7 @@ TEST(MainMenus, GlossaryMenuFollowsTheActiveListAndTheSpecialGlossaries) {
     QMenu menu;
     buildGlossaryMenu(menu, recorder.actions(), state);
     EXPECT_EQ(menuItemTexts(menu),
-              (Texts{"&New...", "&Open...", "&Close Current Glossary (off)", "Save &As... (off)", "&Import >", "Enrich from &Documents... (off)", "Enrich from C&lipboard... (off)", "-",
+              (Texts{"&New...", "&Open...", "&Close Current Glossary (off)", "Save &As... (off)", "&Import >", "Enrich from &Documents... (off)", "Enrich from Clip&board... (off)", "-",
                      "Reorganize Glossary &List... (off)", "-", "&View Current Glossary... (off)",
                      "View &Hotkey Glossary... (off)", "View &Pick Glossary... (off)", "View Prime Glossary... (off)",
                      "View Singles Glossary... (off)", "View &Snippet Glossary... (off)", "View &Typo Glossary... (off)",

@@ -299,7 +299,7 @@ TEST_F(ActiveListMenuTest, EnrichFromClipboardCompilesTheCopiedTextForTheCurrent
         compiler.setMarked(0, true);
         EXPECT_EQ(compiler.enrich(), 1);
     };
-    choose_ = "Enrich from C&lipboard...";
+    choose_ = "Enrich from Clip&board...";
     commands_->showGlossaryMenu({});
     EXPECT_EQ(title, QStringLiteral("Select Enrich Entries for Second"));
     EXPECT_GT(found, 0);
