@@ -77,6 +77,8 @@ MainWindowCommands::MainWindowCommands(hostT host) : host_(std::move(host)) {
 MainWindowCommands::~MainWindowCommands() {
     host_.form.setOnSizeMoveEnded({});
     host_.form.setLockedEdges({});
+    // The caption bar may outlive this object (its glossary list closes as the window goes).
+    host_.form.captionBar().setActions({});
     if (tips_) delete tips_.data();
 }
 
