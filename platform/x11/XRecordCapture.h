@@ -25,7 +25,9 @@ namespace tes::platform::x11 {
 
 // Requests of clients about the key map, seen in the same stream (RawInput::type).
 inline constexpr int kKeymapChanged = 1000;  // a client changed the key mapping
-inline constexpr int kKeymapFetched = 1001;  // a client read the key map (it has taken a change in)
+// A client read the key map (it has taken a change in): the symbols of `target` keys from key code
+// `detail` (target 0: of every key).
+inline constexpr int kKeymapFetched = 1001;
 // A client asked for a selection's content (window: the requester, detail: its property, selection
 // and target), wrote a window's property, or read one (window, detail: the property).
 inline constexpr int kSelectionRequested = 1002;
