@@ -38,6 +38,8 @@ public:
     void drain();
     // A round trip, then drain: everything the server sent before now has been handled.
     void sync();
+    // Inside drain(): a listener is handling an event of this connection.
+    bool draining() const { return draining_; }
 
     // The XKB extension's first event code; -1 without XKB.
     int xkbEventBase() const { return xkbEventBase_; }
