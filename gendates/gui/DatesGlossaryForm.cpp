@@ -137,10 +137,10 @@ int TGenericDatesGlossaryForm::selectedYear() const {
 dates::localTimeT TGenericDatesGlossaryForm::referenceDay() const { return referenceDate(clock_.now(), selectedYear()); }
 
 void TGenericDatesGlossaryForm::addMenus() {
-    for (const tokenMenuT& spec : tokenMenus()) {
-        QMenu* menu = menus_->addMenu(QString::fromLatin1(spec.title));
+    for (const tokenMenuT& tokens : tokenMenus()) {
+        QMenu* menu = menus_->addMenu(QString::fromLatin1(tokens.title));
         std::vector<std::pair<QAction*, const tokenItemT*>> items;
-        for (const tokenItemT& item : spec.items) {
+        for (const tokenItemT& item : tokens.items) {
             if (item.token[0] == '\0') {
                 menu->addSeparator();
                 continue;
@@ -151,7 +151,7 @@ void TGenericDatesGlossaryForm::addMenus() {
             items.emplace_back(action, &item);
         }
         // Each caption shows its value when the menu opens.
-        const bool fromReferenceDay = spec.fromReferenceDay;
+        const bool fromReferenceDay = tokens.fromReferenceDay;
         connect(menu, &QMenu::aboutToShow, this, [this, items, fromReferenceDay] {
             const dates::localTimeT now = clock_.now();
             const dates::localTimeT day = fromReferenceDay ? referenceDay() : dates::localTimeT{now.year, now.month, now.day};

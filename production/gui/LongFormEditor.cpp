@@ -1,5 +1,7 @@
 #include "production/gui/LongFormEditor.h"
 
+#include "production/KeySequenceDef.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -31,20 +33,6 @@ constexpr const char* kRtfFormat = "text/rtf";
 QString fromProgram(std::string_view text) { return QString::fromStdString(toUtf8(text)); }
 
 QColor qColor(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
-std::string lfOnly(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 std::string lowerAscii(std::string text) {
     for (char& c : text)
@@ -254,7 +242,7 @@ void LongFormEditor::insertRichContent(QTextCursor& cursor, std::string_view rtf
 }
 
 void LongFormEditor::setLongForm(std::string_view longForm) {
-    const std::string text = lfOnly(longForm);
+    const std::string text = toLfLineBreaks(longForm);
     const bool readOnly = isReadOnly();
     setReadOnly(false);
     adjusting_ = true;
